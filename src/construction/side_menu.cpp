@@ -1,0 +1,7 @@
+#include "construction/side_menu.h"
+
+namespace tess {
+
+void RunDrawingEditor(Program&) {}
+
+}  // namespace tess

@@ -1,0 +1,413 @@
+#include "database/object_writer.h"
+
+#include <utility>
+
+namespace tess {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void AddI16(Bytes& b, int16_t v) {
+    size_t at = b.size();
+    b.resize(at + 2);
+    lebytes::PutI16(b.data() + at, v);
+}
+void AddI32(Bytes& b, int32_t v) {
+    size_t at = b.size();
+    b.resize(at + 4);
+    lebytes::PutI32(b.data() + at, v);
+}
+void AddF32(Bytes& b, float v) {
+    size_t at = b.size();
+    b.resize(at + 4);
+    lebytes::PutF32(b.data() + at, v);
+}
+void AddPoint(Bytes& b, const Point3& p) {
+    AddF32(b, p.x);
+    AddF32(b, p.y);
+    AddF32(b, p.z);
+}
+
+Bytes HeaderBytes(int16_t code, int64_t link, const Point3& ref, const CurrentAttributes& a) {
+    Bytes b;
+    b.reserve(kElementHeaderBytes + 2);
+    AddI16(b, code);
+    AddI32(b, static_cast<int32_t>(link));
+    AddI16(b, a.CurLayer);
+    AddPoint(b, ref);
+    AddI16(b, a.LineColor);
+    AddI16(b, a.LineStyle);
+    AddI16(b, a.FillColor);
+    AddI16(b, a.FillColor2);
+    AddI16(b, a.FillPattern);
+    return b;
+}
+
+// Writes bytes at pos and hands them to the system; answers the first error.
+int WriteAt(BinFile& f, int64_t pos, const Bytes& b) {
+    f.Seek(pos);
+    f.WriteRaw(b.data(), b.size());
+    int flushed = f.Flush();
+    return f.error ? f.error : flushed;
+}
+
+// Puts bytes back after a failed write, keeping the first error as the answer.
+int Undo(BinFile& f, int64_t pos, const Bytes& b, int err) {
+    f.ClearError();
+    WriteAt(f, pos, b);
+    f.error = err;
+    return err;
+}
+
+Bytes ZeroWord() {
+    Bytes b;
+    AddI16(b, 0);
+    return b;
+}
+
+// Writes a record followed by the new 0 word over the 0 word at the end of
+// the data. On failure the 0 word goes back to the old end.
+int AppendAtEnd(DrawingDb& db, Bytes record) {
+    BinFile& f = db.file;
+    f.ClearError();
+    int64_t end = db.DataEnd;
+    AddI16(record, 0);
+    if (int err = WriteAt(f, end, record)) {
+        Undo(f, end, ZeroWord(), err);
+        f.Seek(end);
+        return err;
+    }
+    db.DataEnd = end + static_cast<int64_t>(record.size()) - 2;
+    f.Seek(db.DataEnd);
+    return 0;
+}
+
+// Place of an entry in the paged display list.
+struct Spot {
+    int index;
+    int page;
+};
+
+Spot Normalised(int index, int page) {
+    while (index > kDisplayPageLast) {
+        index -= kDisplayPageEntries;
+        ++page;
+    }
+    return {index, page};
+}
+
+Spot Advanced(Spot s, int by) { return Normalised(s.index + by, s.page); }
+
+// True when `count` entries from s can be reached: all on the page in memory,
+// or a page handler is installed.
+bool Reachable(const DrawingDb& db, const DisplayList& list, Spot s, int count) {
+    if (db.SwitchPage) return true;
+    Spot last = Advanced(s, count - 1);
+    return s.page == list.LoadedPage && last.page == list.LoadedPage;
+}
+
+int PutEntry(DrawingDb& db, DisplayList& list, Spot s, DisplayEntry e) {
+    if (s.page != list.LoadedPage) {
+        if (!db.SwitchPage) return dberr::DisplayListFull;
+        if (int err = db.SwitchPage(list, s.page)) return err;
+    }
+    list.Entries[s.index] = e;
+    return 0;
+}
+
+// Entries 4, 2 and 3 of an object, from s on.
+int PutAttributeEntries(DrawingDb& db, DisplayList& list, Spot s, const CurrentAttributes& a) {
+    const DisplayEntry e[3] = {{dispcode::LineLook, float(a.LineColor), float(a.LineStyle)},
+                               {dispcode::Fill, float(a.FillColor), float(a.FillColor2)},
+                               {dispcode::Layer, float(a.CurLayer), float(a.FillPattern)}};
+    for (int i = 0; i < 3; ++i)
+        if (int err = PutEntry(db, list, Advanced(s, i), e[i])) return err;
+    return 0;
+}
+
+int CheckCount(size_t n) { return n >= 1 && n <= 32767 ? 0 : dberr::BadOperation; }
+
+void AddBodyFrameEnd(Bytes& b, int16_t code, size_t n) {
+    AddI16(b, static_cast<int16_t>(n));
+    AddI16(b, code);
+}
+
+// Writes an object-under-construction header at the end of the data.
+int OpenAtEnd(DrawingDb& db, const Point3& cp, const CurrentAttributes& a) {
+    int64_t p = db.DataEnd;
+    if (int err = AppendAtEnd(db, HeaderBytes(reccode::HeaderBuilding, p, cp, a))) return err;
+    db.Open = {p, -1, 0};
+    return 0;
+}
+
+int WriteCode(BinFile& f, int64_t pos, int16_t code) {
+    f.ClearError();
+    Bytes b;
+    AddI16(b, code);
+    return WriteAt(f, pos, b);
+}
+
+}  // namespace
+
+int OpenObject(DrawingDb& db, DisplayList& list, const Point3& currentPoint,
+               const CurrentAttributes& attrs) {
+    Spot s = Normalised(list.ElemCount, list.ElemPages);
+    if (!Reachable(db, list, s, 6)) return dberr::DisplayListFull;
+    int64_t p = db.DataEnd;
+    if (int err = OpenAtEnd(db, currentPoint, attrs)) return err;
+    db.Open.StartIndex = s.index;
+    db.Open.StartPage = s.page;
+
+    if (int err = PutEntry(db, list, s, {dispcode::Start, 1.0f, float(p)})) return err;
+    if (int err = PutEntry(db, list, Advanced(s, 1), {dispcode::RefPoint, 0.0f, 0.0f})) return err;
+    if (int err = PutAttributeEntries(db, list, Advanced(s, 2), attrs)) return err;
+    Spot end = Advanced(s, 5);
+    if (int err = PutEntry(db, list, end, {dispcode::EndOfList, 0.0f, 0.0f})) return err;
+    list.ElemCount = end.index;
+    list.ElemPages = end.page;
+    return 0;
+}
+
+int OpenObjectSilently(DrawingDb& db, const Point3& currentPoint, const CurrentAttributes& attrs) {
+    return OpenAtEnd(db, currentPoint, attrs);
+}
+
+int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
+                   const CurrentAttributes& attrs) {
+    if (headerPos < kFirstRecordPos || headerPos + kElementHeaderBytes > db.DataEnd)
+        return dberr::BadOperation;
+    BinFile& f = db.file;
+    f.ClearError();
+    int err = WriteAt(f, headerPos, HeaderBytes(reccode::HeaderBuilding, headerPos, currentPoint, attrs));
+    f.Seek(db.DataEnd);
+    if (err) return err;
+    db.Open = {headerPos, -1, 0};
+    return 0;
+}
+
+bool AnythingWritten(const DrawingDb& db) {
+    return db.Open.HeaderPos > 0 && db.DataEnd - db.Open.HeaderPos > kElementHeaderBytes;
+}
+
+int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& centre,
+                const CurrentAttributes& attrs) {
+    const int64_t h = db.Open.HeaderPos;
+    if (h < kFirstRecordPos) return dberr::BadOperation;
+    if (!AnythingWritten(db)) return 0;
+    const bool listed = db.Open.StartIndex >= 0;
+    const Spot start = Normalised(db.Open.StartIndex, db.Open.StartPage);
+    if (listed && !Reachable(db, list, start, 5)) return dberr::DisplayListFull;
+
+    BinFile& f = db.file;
+    f.ClearError();
+    // The header as it is, to put back should its rewrite fail.
+    Bytes old(kElementHeaderBytes);
+    f.Seek(h);
+    if (!f.ReadInto(old.data(), old.size()) || f.error) return f.error ? f.error : dberr::Truncated;
+
+    const int16_t endCode = closed ? reccode::EndClosed : reccode::EndOpen;
+    const int16_t headCode = closed ? reccode::HeaderClosed : reccode::HeaderOpen;
+    const int64_t e = db.DataEnd;
+    Bytes end;
+    AddI16(end, endCode);
+    AddI32(end, static_cast<int32_t>(h));
+    AddI16(end, endCode);
+    if (int err = AppendAtEnd(db, std::move(end))) return err;
+
+    if (int err = WriteAt(f, h, HeaderBytes(headCode, db.DataEnd, centre, attrs))) {
+        Undo(f, h, old, err);
+        Undo(f, e, ZeroWord(), err);
+        db.DataEnd = e;
+        f.Seek(e);
+        return err;
+    }
+    f.Seek(db.DataEnd);
+
+    if (!listed) return 0;
+    if (int err = PutEntry(db, list, start, {dispcode::Start, float(33 - headCode), float(h)}))
+        return err;
+    return PutAttributeEntries(db, list, Advanced(start, 2), attrs);
+}
+
+void Adopt(DrawingDb& db, int64_t headerPos, int startIndex, int startPage) {
+    db.Open = {headerPos, startIndex, startPage};
+}
+
+void SaveState(DrawingDb& db, const DisplayList& list) {
+    db.Saved = {db.Open, list.ElemCount, list.ElemPages};
+    db.HasSaved = true;
+}
+
+namespace {
+void SwapStates(DrawingDb& db, DisplayList& list) {
+    std::swap(db.Open, db.Saved.Object);
+    std::swap(list.ElemCount, db.Saved.ElemCount);
+    std::swap(list.ElemPages, db.Saved.ElemPages);
+}
+}  // namespace
+
+int ReMark(DrawingDb& db, DisplayList& list) {
+    const int64_t pos = db.Saved.Object.HeaderPos;
+    if (!db.HasSaved || pos < kFirstRecordPos) return dberr::BadOperation;
+    BinFile& f = db.file;
+    f.ClearError();
+    f.Seek(pos);
+    int16_t code = f.ReadI16();
+    if (f.error) return f.error;
+    int err = WriteCode(f, pos, reccode::HeaderBuilding);
+    f.Seek(db.DataEnd);
+    if (err) return err;
+    db.RemarkPos = pos;
+    db.RemarkCode = code;
+    SwapStates(db, list);
+    return 0;
+}
+
+int Restore(DrawingDb& db, DisplayList& list) {
+    if (!db.HasSaved || db.RemarkPos < kFirstRecordPos) return dberr::BadOperation;
+    int err = WriteCode(db.file, db.RemarkPos, db.RemarkCode);
+    db.file.Seek(db.DataEnd);
+    if (err) return err;
+    db.RemarkPos = 0;
+    SwapStates(db, list);
+    return 0;
+}
+
+int ObjectWriter(DrawingDb& db, DisplayList& list, int op, const Point3& currentPoint,
+                 const CurrentAttributes& attrs, const CenterRequest& askCenter) {
+    switch (op) {
+    case writerop::Open:
+        return OpenObject(db, list, currentPoint, attrs);
+    case writerop::CloseClosed:
+        return CloseObject(db, list, true, currentPoint, attrs);
+    case writerop::CloseOpen:
+        return CloseObject(db, list, false, currentPoint, attrs);
+    case writerop::CloseClosedAsking:
+    case writerop::CloseOpenAsking: {
+        Point3 centre = askCenter ? askCenter() : currentPoint;
+        return CloseObject(db, list, op == writerop::CloseClosedAsking, centre, attrs);
+    }
+    case writerop::AnythingWritten:
+        return AnythingWritten(db) ? kHasBody : 0;
+    case writerop::Adopt:
+        Adopt(db, db.file.Pos() - 2);
+        return 0;
+    case writerop::SaveState:
+        SaveState(db, list);
+        return 0;
+    case writerop::ReMark:
+        return ReMark(db, list);
+    case writerop::Restore:
+        return Restore(db, list);
+    case writerop::OpenSilently:
+        return OpenObjectSilently(db, currentPoint, attrs);
+    default:
+        return dberr::BadOperation;
+    }
+}
+
+int AppendPolyline(DrawingDb& db, std::span<const Point3> points) {
+    if (int err = CheckCount(points.size())) return err;
+    Bytes b;
+    b.reserve(kPolylineFixedBytes + kPointBytes * points.size() + 2);
+    AddI16(b, reccode::Polyline);
+    AddI16(b, static_cast<int16_t>(points.size()));
+    for (const Point3& p : points) AddPoint(b, p);
+    AddBodyFrameEnd(b, reccode::Polyline, points.size());
+    return AppendAtEnd(db, std::move(b));
+}
+
+int AppendCurve(DrawingDb& db, int16_t curveParam, std::span<const Point3> points) {
+    if (int err = CheckCount(points.size())) return err;
+    Bytes b;
+    b.reserve(kCurveFixedBytes + kPointBytes * points.size() + 2);
+    AddI16(b, reccode::Curve);
+    AddI16(b, static_cast<int16_t>(points.size()));
+    AddI16(b, curveParam);
+    for (const Point3& p : points) AddPoint(b, p);
+    AddBodyFrameEnd(b, reccode::Curve, points.size());
+    return AppendAtEnd(db, std::move(b));
+}
+
+int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> points) {
+    if (int err = CheckCount(points.size())) return err;
+    Bytes b;
+    b.reserve(kArcFixedBytes + kPointBytes * points.size() + 2);
+    AddI16(b, reccode::Arc);
+    AddI16(b, static_cast<int16_t>(points.size()));
+    AddPoint(b, centre);
+    AddF32(b, 0.0f);
+    for (const Point3& p : points) AddPoint(b, p);
+    AddBodyFrameEnd(b, reccode::Arc, points.size());
+    return AppendAtEnd(db, std::move(b));
+}
+
+int GrowPolyline(DrawingDb& db, const Point3& point) {
+    BinFile& f = db.file;
+    f.ClearError();
+    const int64_t e = db.DataEnd;
+    const int64_t firstBody =
+        db.Open.HeaderPos >= kFirstRecordPos ? db.Open.HeaderPos + kElementHeaderBytes : kFirstRecordPos;
+    if (e - 4 < firstBody) return dberr::Damaged;
+    f.Seek(e - 4);
+    const int16_t n = f.ReadI16();
+    const int16_t code = f.ReadI16();
+    if (f.error) return f.error;
+    if (code != reccode::Polyline || n < 1) return dberr::Damaged;
+    if (n == 32767) return dberr::BadOperation;
+    const int64_t lead = e - (int64_t{kPointBytes} * n + 6);  // the leading n
+    if (lead - 2 < firstBody) return dberr::Damaged;
+    f.Seek(lead - 2);
+    const int16_t leadCode = f.ReadI16();
+    const int16_t leadN = f.ReadI16();
+    if (f.error) return f.error;
+    if (leadCode != reccode::Polyline || leadN != n) return dberr::Damaged;
+
+    const int16_t grown = static_cast<int16_t>(n + 1);
+    Bytes oldTail;  // n, code 4, 0 word
+    AddI16(oldTail, n);
+    AddI16(oldTail, reccode::Polyline);
+    AddI16(oldTail, 0);
+    Bytes tail;
+    AddPoint(tail, point);
+    AddI16(tail, grown);
+    AddI16(tail, reccode::Polyline);
+    AddI16(tail, 0);
+    // The tail first: until the leading count changes, a failure only needs
+    // the old tail back.
+    if (int err = WriteAt(f, e - 4, tail)) {
+        Undo(f, e - 4, oldTail, err);
+        f.Seek(e);
+        return err;
+    }
+    Bytes count;
+    AddI16(count, grown);
+    if (int err = WriteAt(f, lead, count)) {
+        Bytes oldCount;
+        AddI16(oldCount, n);
+        Undo(f, lead, oldCount, err);
+        Undo(f, e - 4, oldTail, err);
+        f.Seek(e);
+        return err;
+    }
+    db.DataEnd = e + kPointBytes;
+    f.Seek(db.DataEnd);
+    return 0;
+}
+
+int EndDataAt(DrawingDb& db, int64_t pos) {
+    if (pos < 1) return dberr::BadOperation;
+    BinFile& f = db.file;
+    f.ClearError();
+    int err = WriteAt(f, pos, ZeroWord());
+    if (err) {
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    db.DataEnd = pos;
+    f.Seek(pos);
+    return 0;
+}
+
+}  // namespace tess

@@ -1,0 +1,79 @@
+// The reading loop over the records of a drawing file, shared by
+// regeneration, plot output, purge and the editing commands.
+//
+//   RecordReader r = StartReading(db.file);
+//   r.hideLayers = &tables.LayerStates;   // regeneration: skip hidden objects
+//   DbRecord rec;
+//   while (NextRecord(r, rec)) { ... }
+//   if (r.error) show "File error ! #" r.error (damage at r.errorPos)
+//   else r.pos is the position of the 0 word that ends the data
+//
+// The loop ends on any input: every record read moves strictly forward and
+// nothing is read past the end of the file. Reading stops with
+//   dberr::Truncated (62) when a record runs past the end of the file (a cut
+//     file, a count too large for what is left, a missing 0 word), and
+//   dberr::Damaged (63) for an unknown code, a negative count, trailing
+//     fields that disagree with the leading ones, or a followed link that
+//     does not lead forward past its record or leads out of the file.
+// Links are checked where they are followed: skip records always, headers of
+// hidden objects when hidden layers are skipped.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "database/drawing_db.h"
+
+namespace tess {
+
+enum class RecordKind {
+    Header,      // ElementHeader 30, 31, 32
+    Body,        // polyline 4, curve 10, arc 11
+    ElementEnd,  // 33, 34
+    Skip,        // 60, 61: a deleted object; reading goes on at its link
+};
+
+struct DbRecord {
+    RecordKind kind = RecordKind::Header;
+    int16_t code = 0;
+    int64_t pos = 0;   // position of the record's code
+    int64_t next = 0;  // where reading goes on
+
+    // Header and Skip.
+    int32_t link = 0;
+    // Header.
+    int16_t layer = 0;
+    Point3 ref;  // reference point; the centre once the object is closed
+    int16_t LineColor = 0, LineStyle = 0, FillColor = 0, FillColor2 = 0, FillPattern = 0;
+
+    // Body.
+    int n = 0;
+    int16_t curveParam = 0;   // code 10
+    Point3 centre;            // code 11
+    std::vector<Point3> points;  // filled when the reader wants points
+
+    // ElementEnd.
+    int32_t headerPos = 0;
+};
+
+struct RecordReader {
+    BinFile* file = nullptr;
+    int64_t pos = kFirstRecordPos;  // next record; at a clean end, the 0 word
+    // When set, headers of objects on hidden layers (state 45) are passed
+    // over through their link, except the object under construction.
+    const LayerStates* hideLayers = nullptr;
+    // False: body points are passed over unread (rec.points stays empty).
+    bool readPoints = true;
+    int error = 0;          // 0, or why the reading stopped
+    int64_t errorPos = 0;   // position of the damaged record
+    std::vector<uint8_t> buf;
+};
+
+RecordReader StartReading(BinFile& file, int64_t from = kFirstRecordPos);
+
+// Reads the next record. False at the 0 word (error 0, the file positioned on
+// it) or when reading stopped on damage (error set). After a true answer the
+// file is positioned at rec.next.
+bool NextRecord(RecordReader& r, DbRecord& rec);
+
+}  // namespace tess

@@ -1,0 +1,13 @@
+// Help and tutor pages, opened by F1 and F2 and by the Help menu.
+#pragma once
+
+namespace tess {
+
+struct Program;
+
+// F1: the help dialogue for the current HelpTopic.
+void HelpDialogue(Program& p);
+// F2: the tutor at the page last read.
+void TutorViewer(Program& p);
+
+}  // namespace tess

@@ -1,0 +1,197 @@
+// Host files seen through DOS paths.
+//
+// The program names files the DOS way: a drive letter, "\" between
+// directories, names matched without regard to case, "*" and "?" in
+// patterns. `DosFileSystem` maps every drive letter onto a host directory (its
+// root) and keeps a current directory per drive. No name can reach outside
+// the root of its drive: ".." stops at the root, and a host link that leads
+// out of it is refused.
+//
+// Failures are answered as the error numbers the program reports:
+//   53 file not found, 64 bad file name, 61 disk full, 70 permission denied,
+//   75 path/file access error, 76 path not found, 58 file already exists,
+//   57 device I/O error, 52 bad file number (file not open), 54 bad file mode
+//   (reading a file opened for writing or the reverse), 63 bad record number
+//   (a position below 1), 74 rename across disks.
+//
+// A name is bad (64) when it holds a control character, one of < > | " or a
+// ":" other than after the drive letter, or "*" and "?" outside a pattern.
+// An unmapped drive letter is also a bad name (64). No function here throws.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tess {
+
+namespace fileerr {
+inline constexpr int Ok = 0, BadFileNumber = 52, FileNotFound = 53, BadFileMode = 54,
+                     DeviceIo = 57, FileExists = 58, DiskFull = 61, BadRecordNumber = 63,
+                     BadFileName = 64, PermissionDenied = 70, RenameAcrossDisks = 74,
+                     PathFileAccess = 75, PathNotFound = 76;
+}
+
+struct DosFileSystem {
+    // Host directory of each drive letter ('A'..'Z'); C: by default is the
+    // directory the program started in.
+    std::map<char, std::string> drives;
+    char currentDrive = 'C';
+    // Current directory of each drive, DOS form without the drive, e.g. "\" or "\DRAW".
+    std::map<char, std::string> currentDirs;
+};
+
+// A file system with C: at the given host directory.
+DosFileSystem MakeFileSystem(const std::string& startDir);
+// Maps a drive letter to a host directory. False when the directory does not exist.
+bool MapDrive(DosFileSystem& fs, char drive, const std::string& hostDir);
+
+// Full DOS form of a path ("C:\DRAW\PART.GVF"), resolving the current drive
+// and directory, "." and ".." without looking at the disk (names keep the
+// given spelling; "*" and "?" are allowed in the last name). Error 64 for a
+// malformed path or an unmapped drive.
+int DosFullPath(const DosFileSystem& fs, std::string_view dosPath, std::string& full);
+// Host path of a DOS path. Existing components are matched without regard to
+// case; a missing last component keeps the given spelling. Error 76 when a
+// directory on the way does not exist, 64 for a bad name, 70 for a link
+// leading out of the drive.
+int HostPath(const DosFileSystem& fs, std::string_view dosPath, std::string& host);
+
+// Current directory of the current drive: "C:\DRAW" style (a drive root is
+// "C:\"); names in their host spelling.
+std::string CurrentDirectory(const DosFileSystem& fs);
+// Sets the current directory of the path's drive (the current drive does not
+// change, as on DOS). Error 76 when it is not an existing directory.
+int ChangeDirectory(DosFileSystem& fs, std::string_view dosPath);
+// Error 58 when the name exists.
+int MakeDirectory(const DosFileSystem& fs, std::string_view dosPath);
+// Error 75 for a directory that is not empty, a drive root or the current
+// directory of its drive (or one above it); 76 when it does not exist.
+int RemoveDirectory(const DosFileSystem& fs, std::string_view dosPath);
+
+struct DirEntry {
+    std::string name;  // host spelling of the name
+    bool directory = false;
+    int64_t size = 0;
+};
+// Names in a directory matching a pattern ("C:\DRAW\*.GVF", "*.*"; a pattern
+// ending in "\" lists everything), sorted without regard to case. Only
+// ordinary files are listed, and directories when asked for; "." and "..",
+// and host names that a DOS path could not name, are never listed. Error 76
+// when the directory does not exist.
+int ListFiles(const DosFileSystem& fs, std::string_view pattern, bool withDirectories,
+              std::vector<DirEntry>& out);
+// True when a name matches a DOS pattern: "*" any run, "?" one character,
+// without regard to case. As on DOS, "X.*" also matches "X" and "X." matches
+// only names without a dot, so "*.*" matches every name.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// Deletes one file or every file matching a pattern in one directory
+// (directories are never deleted); error 53 when none matched.
+int DeleteFiles(const DosFileSystem& fs, std::string_view pattern);
+// Renames or moves a file (replacing the target when it exists).
+int RenameFile(const DosFileSystem& fs, std::string_view from, std::string_view to);
+// True for an existing entry that is not a directory.
+bool FileExists(const DosFileSystem& fs, std::string_view dosPath);
+// Free bytes on the drive of a path, -1 when unknown.
+int64_t FreeDiskSpace(const DosFileSystem& fs, std::string_view dosPath);
+
+enum class OpenMode {
+    Read,       // existing file, reading only
+    Write,      // created or emptied, writing
+    ReadWrite,  // read and write, created when missing
+    Append,     // writing, created when missing; every write goes to the end
+};
+
+// An open file with 1-based positions. Reads go through a read cache and
+// writes collect in one pending contiguous block, so reading a file value by
+// value costs a copy from memory, not a system call. Flush hands the pending
+// block to the operating system (no sync to the disk); closing or destroying
+// flushes. Reads always see this handle's own writes; a second handle on the
+// same file sees them only after Flush here and Refresh there.
+//
+// Errors: 52 not open, 54 wrong mode, 63 position below 1, 61 disk full (also
+// for a short write), 75 a directory, others as for paths. A write error can
+// show up at a later Write, Flush or Close (the block that failed is dropped).
+class HostFile {
+public:
+    static constexpr size_t kCacheSize = 64 * 1024;  // read cache and write block
+
+    HostFile() = default;
+    ~HostFile();
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+    HostFile(HostFile&& o) noexcept;
+    HostFile& operator=(HostFile&& o) noexcept;
+
+    // Files are created with mode 0644 (less the umask). An open file is
+    // closed first.
+    int Open(const DosFileSystem& fs, std::string_view dosPath, OpenMode mode);
+    // Opens a host path directly (for the program's own files given on the command line).
+    int OpenHost(const std::string& hostPath, OpenMode mode);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Reads up to n bytes at a 1-based position; `got` tells how many came
+    // (fewer at the end of the file, with error 0).
+    int Read(int64_t pos, void* buf, size_t n, size_t& got) {
+        int64_t off = pos - 1;
+        if (off >= rbufPos_ && off + int64_t(n) <= rbufPos_ + int64_t(rbufLen_)) {
+            if (n > 0) std::memcpy(buf, rbuf_.get() + (off - rbufPos_), n);
+            got = n;
+            return 0;
+        }
+        return ReadSlow(pos, buf, n, got);
+    }
+    // Writes n bytes at a 1-based position (at the end in Append mode).
+    int Write(int64_t pos, const void* buf, size_t n) {
+        int64_t off = pos - 1;
+        if (wbufLen_ > 0 && !append_ && off == wbufPos_ + int64_t(wbufLen_) &&
+            wbufLen_ + n <= kCacheSize &&
+            (off + int64_t(n) <= rbufPos_ || off >= rbufPos_ + int64_t(rbufLen_))) {
+            std::memcpy(wbuf_.get() + wbufLen_, buf, n);
+            wbufLen_ += n;
+            if (off + int64_t(n) > length_) length_ = off + int64_t(n);
+            return 0;
+        }
+        return WriteSlow(pos, buf, n);
+    }
+    // Length in bytes, pending writes included.
+    int64_t Length() const { return length_; }
+    // Cuts or extends the file to a length.
+    int Truncate(int64_t length);
+    int Flush();
+    // Flushes, forgets the read cache and takes the length from the disk again
+    // (after another handle wrote the same file).
+    int Refresh();
+    // Error 0 when the file was not open.
+    int Close();
+
+private:
+    int ReadSlow(int64_t pos, void* buf, size_t n, size_t& got);
+    int WriteSlow(int64_t pos, const void* buf, size_t n);
+    int FlushWrites();
+    void PatchCache(int64_t off, const void* buf, size_t n);
+    void Forget();
+
+    int fd_ = -1;
+    bool readable_ = false;
+    bool writable_ = false;
+    bool append_ = false;
+    int64_t length_ = 0;      // logical length, pending writes included
+    int64_t diskLength_ = 0;  // what the operating system holds
+    // Read cache: the file's bytes [rbufPos_, rbufPos_ + rbufLen_), kept equal
+    // to what a read must see (writes patch it).
+    std::unique_ptr<uint8_t[]> rbuf_;
+    int64_t rbufPos_ = 0;  // 0-based file offset of rbuf_[0]
+    size_t rbufLen_ = 0;
+    // Pending contiguous write.
+    std::unique_ptr<uint8_t[]> wbuf_;
+    int64_t wbufPos_ = 0;
+    size_t wbufLen_ = 0;
+};
+
+}  // namespace tess

@@ -1,0 +1,39 @@
+#include "platform/headless/headless_host.h"
+
+namespace tess {
+
+HeadlessHost::HeadlessHost(std::vector<ScriptCommand> commands) {
+    script_.commands = std::move(commands);
+    in_.mouseX = 320;
+    in_.mouseY = 240;
+}
+
+void HeadlessHost::Idle(Screen& s) {
+    Present(s);
+    clock_ += 0.001;
+    if (clock_ >= 86400) clock_ -= 86400;
+    // The next line is played only once the program has taken every event
+    // before it, so a screenshot shows the result of all earlier input.
+    if (EventPending(in_)) return;
+    if (!PlayUntilEvent(script_, in_, s, clock_)) throw ScriptExhausted();
+}
+
+KeyPress HeadlessHost::ReadKey(Screen& s) {
+    while (in_.keys.empty()) Idle(s);
+    return TakeKey(in_);
+}
+
+bool HeadlessHost::MouseReset() {
+    in_.buttonsHeld = in_.buttonsLatched = 0;
+    in_.mickeysX = in_.mickeysY = 0;
+    in_.pointerShown = false;
+    return true;
+}
+
+void HeadlessHost::Pause(Screen& s, double seconds) {
+    Present(s);
+    clock_ += seconds;
+    if (clock_ >= 86400) clock_ -= 86400;
+}
+
+}  // namespace tess

@@ -1,0 +1,464 @@
+#include "shell/menus.h"
+
+#include <array>
+#include <cctype>
+
+#include "construction/side_menu.h"
+#include "database/drawing_file.h"
+#include "database/numerics.h"
+#include "database/object_writer.h"
+#include "help/help.h"
+#include "shell/prompt.h"
+#include "shell/directories.h"
+#include "shell/file_menu.h"
+#include "shell/shell.h"
+#include "view/regen.h"
+
+namespace tess {
+namespace {
+
+constexpr std::array<const char*, 5> kFileItems{"Load", "Create", "DosComs", "Purge", "Quit"};
+constexpr std::array<const char*, 3> kEditItems{"CAD/CAM", "Touchup", "PrintEd"};
+constexpr std::array<const char*, 3> kOutputItems{"Print", "Plot", "Driver"};
+constexpr std::array<const char*, 7> kSystemItems{"Video",    "Colors",   "Palette", "Mouse",
+                                                  "Keyboard", "Directry", "Optimize"};
+constexpr std::array<const char*, 4> kHelpItems{"Index", "Tutor", "HelpEdit", "Rescue"};
+constexpr std::array<const char*, 3> kScreenModeItems{
+    "EGA 640x200  16 color", "EGA 640x350  16 color", "VGA 640x480  16 color"};
+constexpr std::array<const char*, 2> kMouseItems{"No Mouse", "Microsoft"};
+constexpr std::array<const char*, 3> kKeyboardItems{"Standard IBM", "Standard AT", "Enhanced IBM"};
+constexpr std::array<const char*, 2> kDrawingOrFontItems{"Drawing", "Font"};
+constexpr std::array<const char*, 10> kColourRoleItems{
+    "Top Text", "Menu Text", "Data Text",   "Help Text",   "Error Text",
+    "WindowLine", "Input Text", "Menu Line", "Shadow Line", "Cursor"};
+
+constexpr std::array<int, 5> kPullDownTopic{37, 46, 106, 120, 125};
+
+BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(id)]; }
+
+int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
+
+// Clears a pixel rectangle and the characters of the cells it covers whole.
+void ClearArea(Screen& s, int x1, int y1, int x2, int y2) {
+    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
+    const WorldMapping world = s.world;
+    SetViewport(s, x1, y1, x2, y2);
+    ClearViewport(s, 0);
+    s.viewX1 = vx1;
+    s.viewY1 = vy1;
+    s.viewX2 = vx2;
+    s.viewY2 = vy2;
+    s.world = world;
+}
+
+// Drawing on the whole screen, whatever viewport the windows left set.
+struct FullScreen {
+    explicit FullScreen(Screen& screen)
+        : s(screen), x1(s.viewX1), y1(s.viewY1), x2(s.viewX2), y2(s.viewY2), world(s.world) {
+        ResetViewport(s);
+    }
+    ~FullScreen() {
+        s.viewX1 = x1;
+        s.viewY1 = y1;
+        s.viewX2 = x2;
+        s.viewY2 = y2;
+        s.world = world;
+    }
+    Screen& s;
+    int x1, y1, x2, y2;
+    WorldMapping world;
+};
+
+void InvertStrip(Screen& s, int x1, int y1, int x2, int y2) {
+    PixelBlock b = SaveBlock(s, x1, y1, x2, y2);
+    PutBlock(s, b, x1, y1, PutMode::Invert);
+}
+
+void ShadowOf(Screen& s, const BoxRecord& b, int colour) {
+    FillBox(s, b.Left + 8, b.Bottom - 3, b.Right - 4, b.Bottom, colour, DrawMode::Xor);
+    FillBox(s, b.Right - 3, b.Top + 6, b.Right, b.Bottom, colour, DrawMode::Xor);
+}
+
+void MoveTo(Program& p, BoxRecord& b, int item) {
+    if (item < 1 || item > b.ItemCount || item == b.Selected) return;
+    ToggleHighlight(p, b);
+    b.Selected = static_cast<int16_t>(item);
+    ToggleHighlight(p, b);
+}
+
+bool IsHelpKey(const Program& p, int scan) {
+    return IsKey(p, scan, KeyRole::F1) || IsKey(p, scan, KeyRole::F2);
+}
+
+// Common loop of the selection boxes. `onEnter` runs the purpose's action and
+// answers whether the box closes.
+template <typename OnEnter>
+bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items, bool firstRun,
+                   OnEnter onEnter) {
+    FullScreen full(p.m.screen);
+    PixelBlock save;
+    const int shadow = Role(p, ColourRole::ShadowLine);
+    if (b.Selected < 1 || b.Selected > b.ItemCount) b.Selected = 1;
+    DrawBox(p, b, items, save, shadow);
+    ToggleHighlight(p, b);
+    for (;;) {
+        Event e = WaitEvent(p);
+        FlushKeys(p);
+        if (IsKey(p, e.scan, KeyRole::Up)) {
+            MoveTo(p, b, b.Selected - 1);
+        } else if (IsKey(p, e.scan, KeyRole::Down)) {
+            MoveTo(p, b, b.Selected + 1);
+        } else if (IsHelpKey(p, e.scan)) {
+            RunHelpKey(p, e.scan);
+        } else if (IsKey(p, e.scan, KeyRole::Escape)) {
+            ToggleHighlight(p, b);
+            CloseBox(p, b, save, shadow);
+            return firstRun;
+        } else if (e.scan == kMouseClick || IsKey(p, e.scan, KeyRole::Enter)) {
+            if (e.scan == kMouseClick) {
+                int item = HitItem(b, e.x, e.y);
+                if (item == 0) continue;
+                if (item != b.Selected) {
+                    MoveTo(p, b, item);
+                    continue;
+                }
+            }
+            ToggleHighlight(p, b);
+            bool close = onEnter(b.Selected);
+            if (close) {
+                CloseBox(p, b, save, shadow);
+                return true;
+            }
+            ToggleHighlight(p, b);
+        } else if (e.ch > 0) {
+            MoveTo(p, b, LetterJump(b, items, e.ch));
+        }
+    }
+}
+
+}  // namespace
+
+void InitBoxes(ShellState& shell) {
+    auto set = [&](BoxId id, int n, int col, int l, int r, int t, int bo, int off) {
+        BoxRecord& b = shell.Boxes[static_cast<size_t>(id)];
+        b = BoxRecord{static_cast<int16_t>(n), static_cast<int16_t>(col), static_cast<int16_t>(l),
+                      static_cast<int16_t>(r), static_cast<int16_t>(t), static_cast<int16_t>(bo),
+                      1, static_cast<int16_t>(off)};
+    };
+    set(BoxId::File, 5, 2, 0, 71, 8, 63, 2);
+    set(BoxId::Edit, 3, 10, 64, 135, 8, 47, 2);
+    set(BoxId::Output, 3, 18, 128, 191, 8, 47, 2);
+    set(BoxId::System, 7, 26, 192, 271, 8, 79, 2);
+    set(BoxId::Help, 4, 34, 256, 335, 8, 55, 2);
+    set(BoxId::ScreenMode, 3, 7, 40, 223, 40, 79, 6);
+    set(BoxId::Mouse, 2, 7, 40, 127, 40, 71, 6);
+    set(BoxId::Keyboard, 3, 7, 40, 175, 40, 79, 6);
+    set(BoxId::DrawingOrFont, 2, 7, 40, 111, 40, 71, 6);
+    set(BoxId::FilePicker, 12, 7, 40, 151, 40, 151, 6);
+    set(BoxId::ColourRoles, 10, 7, 40, 143, 40, 135, 6);
+}
+
+std::span<const char* const> BoxItems(BoxId id) {
+    switch (id) {
+        case BoxId::File: return kFileItems;
+        case BoxId::Edit: return kEditItems;
+        case BoxId::Output: return kOutputItems;
+        case BoxId::System: return kSystemItems;
+        case BoxId::Help: return kHelpItems;
+        case BoxId::ScreenMode: return kScreenModeItems;
+        case BoxId::Mouse: return kMouseItems;
+        case BoxId::Keyboard: return kKeyboardItems;
+        case BoxId::DrawingOrFont: return kDrawingOrFontItems;
+        case BoxId::ColourRoles: return kColourRoleItems;
+        default: return {};
+    }
+}
+
+void DrawBox(Program& p, const BoxRecord& b, std::span<const char* const> items, PixelBlock& save,
+             int shadowColour) {
+    Screen& s = p.m.screen;
+    save = SaveBlock(s, b.Left + 4, b.Top, b.Right - 4, b.Bottom - 4);
+    ClearArea(s, b.Left + 4, b.Top, b.Right - 4, b.Bottom - 4);
+    DrawBox(s, b.Left + 4, b.Top + 2, b.Right - 4, b.Bottom - 4, Role(p, ColourRole::MenuLine));
+    ShadowOf(s, b, shadowColour);
+    for (size_t i = 0; i < items.size(); ++i)
+        WriteText(s, static_cast<int>(i) + 1 + b.RowOffset, b.TextCol, items[i],
+                  Role(p, ColourRole::MenuText));
+}
+
+void CloseBox(Program& p, const BoxRecord& b, const PixelBlock& save, int shadowColour) {
+    ShadowOf(p.m.screen, b, shadowColour);
+    PutBlock(p.m.screen, save, b.Left + 4, b.Top);
+}
+
+void ToggleHighlight(Program& p, const BoxRecord& b) {
+    const int i = b.Selected;
+    InvertStrip(p.m.screen, b.Left + 8, b.Top + 8 * i, b.Right - 8, b.Top + 8 * i + 7);
+}
+
+int HitItem(const BoxRecord& b, int x, int y) {
+    if (x <= b.Left + 7 || x >= b.Right - 7 || y <= b.Top + 8 || y >= b.Bottom - 8) return 0;
+    int item = Cint((y - b.Top - 3) / 8.0);
+    return item >= 1 && item <= b.ItemCount ? item : 0;
+}
+
+int HitTitle(int x) {
+    int t = Cint((2.0 * x + 65) / 128.0);
+    return t >= 1 && t <= 5 ? t : 0;
+}
+
+int LetterJump(const BoxRecord& b, std::span<const char* const> items, int ch) {
+    const char want = static_cast<char>(std::toupper(ch));
+    const int n = std::min<int>(b.ItemCount, static_cast<int>(items.size()));
+    for (int i = b.Selected + 1; i <= n; ++i)
+        if (items[i - 1][0] == want) return i;
+    for (int i = 1; i <= std::min<int>(b.Selected, n); ++i)
+        if (items[i - 1][0] == want) return i;
+    return b.Selected;
+}
+
+bool PullDown(Program& p) {
+    FullScreen full(p.m.screen);
+    Screen& s = p.m.screen;
+    const int k = p.shell.MenuIndex;
+    const BoxId id = static_cast<BoxId>(k - 1);
+    BoxRecord& b = Box(p, id);
+    std::span<const char* const> items = BoxItems(id);
+    p.shell.HelpTopic = kPullDownTopic[k - 1];
+    const int shadow = Role(p, ColourRole::ShadowLine);
+
+    InvertStrip(s, 64 * (k - 1) + 7, 0, 64 * (k - 1) + 55, 7);
+    PixelBlock save;
+    DrawBox(p, b, items, save, shadow);
+    ToggleHighlight(p, b);
+    FlushKeys(p);
+    auto leave = [&](int newIndex) {
+        ToggleHighlight(p, b);
+        CloseBox(p, b, save, shadow);
+        InvertStrip(s, 64 * (k - 1) + 7, 0, 64 * (k - 1) + 55, 7);
+        p.shell.MenuIndex = newIndex;
+        return false;
+    };
+    for (;;) {
+        Event e = WaitEvent(p);
+        if (IsKey(p, e.scan, KeyRole::Left)) return leave(k == 1 ? 5 : k - 1);
+        if (IsKey(p, e.scan, KeyRole::Right)) return leave(k == 5 ? 1 : k + 1);
+        if (IsKey(p, e.scan, KeyRole::Escape)) return leave(k);
+        if (IsKey(p, e.scan, KeyRole::Enter)) {
+            ToggleHighlight(p, b);
+            CloseBox(p, b, save, shadow);
+            return true;
+        }
+        if (IsKey(p, e.scan, KeyRole::Up)) {
+            MoveTo(p, b, b.Selected - 1);
+        } else if (IsKey(p, e.scan, KeyRole::Down)) {
+            MoveTo(p, b, b.Selected + 1);
+        } else if (IsHelpKey(p, e.scan)) {
+            RunHelpKey(p, e.scan);
+        } else if (e.scan == kMouseClick) {
+            if (e.y < 8) {
+                int t = HitTitle(e.x);
+                if (t != 0 && t != k) return leave(t);
+                continue;
+            }
+            int item = HitItem(b, e.x, e.y);
+            if (item == 0) continue;
+            if (item == b.Selected) {
+                ToggleHighlight(p, b);
+                CloseBox(p, b, save, shadow);
+                return true;
+            }
+            MoveTo(p, b, item);
+        } else if (e.ch > 0) {
+            MoveTo(p, b, LetterJump(b, items, e.ch));
+        }
+    }
+}
+
+bool ScreenModeBox(Program& p, bool firstRun) {
+    BoxRecord& b = Box(p, BoxId::ScreenMode);
+    b.Selected = p.cfg.ScreenModeSelected;
+    bool accepted = SelectionLoop(p, b, kScreenModeItems, firstRun, [&](int item) {
+        static constexpr std::array<int, 3> kModes{8, 9, 12};
+        ClearSavedPalette(p.cfg.SavedPalette);
+        SetScreenGeometry(p.cfg.Units, kModes[item - 1]);
+        if (p.shell.DrawingOpen) WriteDrawingHeader(p);
+        return true;
+    });
+    p.cfg.ScreenModeSelected = b.Selected;
+    return accepted;
+}
+
+bool MouseBox(Program& p) {
+    BoxRecord& b = Box(p, BoxId::Mouse);
+    b.Selected = p.cfg.MouseSelected;
+    bool accepted = SelectionLoop(p, b, kMouseItems, false, [&](int item) {
+        MouseBlock& mouse = p.cfg.Mouse;
+        if (item == 2 && p.m.host.MouseReset()) {
+            mouse.MouseMode() = 2;
+            mouse.MouseStepMickeys() = 100;
+        } else {
+            mouse.MouseMode() = 0;
+            mouse.MouseStepMickeys() = 0;
+            p.m.host.ShowPointer(false);
+        }
+        return true;
+    });
+    p.cfg.MouseSelected = b.Selected;
+    return accepted;
+}
+
+bool KeyboardBox(Program& p) {
+    BoxRecord& b = Box(p, BoxId::Keyboard);
+    b.Selected = p.cfg.KeyboardSelected;
+    bool accepted = SelectionLoop(p, b, kKeyboardItems, false, [&](int) {
+        SetStandardKeyCodes(p.cfg.Keys);
+        return true;
+    });
+    p.cfg.KeyboardSelected = b.Selected;
+    return accepted;
+}
+
+void ColourRolesBox(Program& p) {
+    BoxRecord& b = Box(p, BoxId::ColourRoles);
+    SelectionLoop(p, b, kColourRoleItems, false, [&](int item) {
+        PushPrompt(p, "Color (0-15) =");
+        EditResult r = EditLine(p, 15, 4, "0");
+        PopPrompt(p);
+        if (!r.cancelled) {
+            int v = Mod(Cint(Val(r.text)), 16);
+            p.cfg.Colours.Colours[item - 1] = static_cast<int16_t>(v < 0 ? -v : v);
+        }
+        return false;
+    });
+}
+
+int DrawingOrFontBox(Program& p) {
+    FullScreen full(p.m.screen);
+    BoxRecord& b = Box(p, BoxId::DrawingOrFont);
+    PixelBlock save;
+    const int shadow = Role(p, ColourRole::ShadowLine);
+    DrawBox(p, b, kDrawingOrFontItems, save, shadow);
+    ToggleHighlight(p, b);
+    for (;;) {
+        Event e = WaitEvent(p);
+        int result = 0;
+        if (IsKey(p, e.scan, KeyRole::Up) || e.ch == 'd' || e.ch == 'D') {
+            MoveTo(p, b, b.Selected - 1);
+        } else if (IsKey(p, e.scan, KeyRole::Down) || e.ch == 'f' || e.ch == 'F') {
+            MoveTo(p, b, b.Selected + 1);
+        } else if (IsHelpKey(p, e.scan)) {
+            RunHelpKey(p, e.scan);
+        } else if (IsKey(p, e.scan, KeyRole::Enter)) {
+            result = b.Selected;
+        } else if (IsKey(p, e.scan, KeyRole::Escape)) {
+            result = 4;
+        } else if (e.scan == kMouseClick) {
+            int item = HitItem(b, e.x, e.y);
+            if (item == b.Selected) result = item;
+            else MoveTo(p, b, item);
+        }
+        if (result != 0) {
+            ToggleHighlight(p, b);
+            CloseBox(p, b, save, shadow);
+            return result;
+        }
+    }
+}
+
+void Rescue(Program& p) {
+    ResetPalette(p.m.screen);
+    p.cfg.Colours = ColourRoles{};
+    CurrentAttributes& a = p.attrs;
+    a.LineColor = 14;
+    a.LineStyle = -1;
+    a.FillColor = 4;
+    a.FillColor2 = 0;
+    a.FillPattern = 0;
+    p.cfg.Blipmode = 1;
+    p.cfg.BlipShape = 2;
+    p.cfg.CursorType = 1;
+    p.cfg.Aperture = 8;
+    p.cfg.DragLevel = 100;
+    p.cfg.ArrowType = 0;
+    p.text.TextScaleX = p.text.TextScaleY = 2.0f;
+    p.text.ArrowScaleObject = p.text.ArrowScaleArrow = 0.5f;
+}
+
+void TouchupMode(Program& p) {
+    p.shell.HelpTopic = 98;
+    std::string answer = AskChoice(p, "Warning - Edits in this menu will not be saved ! < Continue > < Abort >");
+    if (answer != "Continue") return;
+    if (!p.shell.DrawingOpen) {
+        // Without a drawing there is nothing to add to: the editor says so itself.
+        RunDrawingEditor(p);
+        return;
+    }
+    DrawingDb& db = p.db;
+    DisplayList& list = p.tables.DisplayList;
+    const int64_t E = db.DataEnd;
+    if (p.shell.TouchupActive) {
+        db.file.Seek(E);
+        db.file.WriteI16(p.touchup.SetAsideWord);
+        Restore(db, list);
+        db.DataEnd = p.touchup.AdditionsEnd;
+    } else {
+        SaveState(db, list);
+    }
+    p.shell.TouchupActive = true;
+    RunDrawingEditor(p);
+    p.touchup.AdditionsEnd = db.DataEnd;
+    db.file.Seek(E);
+    p.touchup.SetAsideWord = db.file.ReadI16();
+    db.file.Seek(E);
+    db.file.WriteI16(0);
+    ReMark(db, list);
+    db.DataEnd = E;
+    db.file.Seek(E);
+    db.file.Flush();
+}
+
+void RunMenuItem(Program& p, int menu, int item) {
+    switch (menu * 10 + item) {
+        case 11: LoadItem(p); break;
+        case 12: CreateItem(p); break;
+        case 13: break;  // DosComs
+        case 14:
+            if (p.shell.DrawingOpen) PurgeDrawing(p);
+            else ShowMessage(p, "No current drawing !");
+            break;
+        case 15: QuitSequence(p); break;
+        case 21:
+            if (p.shell.TouchupActive) {
+                std::string a = AskChoice(p, "Regeneration will Destroy Touchup File ! < Continue > < Abort >");
+                if (a != "Continue") break;
+                RegenerateAllWindows(p);
+            }
+            p.shell.TouchupActive = false;
+            RunDrawingEditor(p);
+            break;
+        case 22: TouchupMode(p); break;
+        case 23: break;  // PrintEd
+        case 31: case 32: case 33: break;  // Print, Plot, Driver
+        case 41: WriteConfig(p); break;
+        case 42: ColourRolesBox(p); break;
+        case 43: break;  // Palette
+        case 44: MouseBox(p); break;
+        case 45: KeyboardBox(p); break;
+        case 46:
+            if (p.shell.DrawingOpen) ShowMessage(p, "Set directories before loading files !");
+            else DirectorySettings(p);
+            break;
+        case 47:
+            if (p.shell.DrawingOpen) ShowMessage(p, "Optimise before loading files !");
+            else OptimizeSettings(p);
+            break;
+        case 51: HelpDialogue(p); break;
+        case 52: TutorViewer(p); break;
+        case 53: break;  // HelpEdit
+        case 54: Rescue(p); break;
+        default: break;
+    }
+}
+
+}  // namespace tess

@@ -1,0 +1,207 @@
+#include "shell/shell.h"
+
+#include <algorithm>
+
+#include "database/drawing_file.h"
+#include "database/numerics.h"
+#include "shell/directories.h"
+#include "shell/file_menu.h"
+#include "shell/menus.h"
+#include "shell/prompt.h"
+
+namespace tess {
+namespace {
+
+constexpr char kSolidBlock = static_cast<char>(219);
+
+int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
+
+int BottomRow(const Program& p) { return p.m.screen.textRows; }
+
+void ClearRowFrom(Program& p, int row, int col, int colour) {
+    WriteText(p.m.screen, row, col, std::string(Screen::kTextCols - col + 1, ' '), colour);
+}
+
+// The six rows of the sign-on box.
+constexpr const char* kSignOn[6] = {
+    "   Tessarine-3D V 1.02", "CoPr=N EMS=N 286=N Emu=N", "  Three-dimensional",
+    "  drafting and design",   "",                          "     Press Any Key",
+};
+
+void SignOnBox(Program& p) {
+    BoxRecord b{6, 28, 208, 415, 40, 103, 1, 6};
+    PixelBlock save;
+    const int shadow = Role(p, ColourRole::ShadowLine);
+    DrawBox(p, b, kSignOn, save, shadow);
+    WaitEvent(p);
+    CloseBox(p, b, save, shadow);
+}
+
+// Settings that are not in the configuration record but get defaults with it.
+void SetupMouse(Program& p) {
+    MouseBlock& mouse = p.cfg.Mouse;
+    if (mouse.MouseMode() == 0) {
+        mouse.MouseStepMickeys() = 0;
+        return;
+    }
+    if (!p.m.host.MouseReset()) {
+        mouse.MouseMode() = 0;
+        mouse.MouseStepMickeys() = 0;
+        return;
+    }
+    mouse.MouseMode() = 2;
+    mouse.MouseStepMickeys() = 100;
+    mouse.AccumulatorX() = mouse.AccumulatorY() = 0;
+}
+
+}  // namespace
+
+void AttributesFromConfig(Program& p) {
+    p.attrs.LineColor = p.cfg.LineColor;
+    p.attrs.LineStyle = p.cfg.LineStyle;
+    p.attrs.FillColor = p.cfg.FillColor;
+    p.attrs.FillColor2 = p.cfg.FillColor2;
+    p.attrs.FillPattern = p.cfg.FillPattern;
+}
+
+void AttributesToConfig(Program& p) {
+    p.cfg.LineColor = p.attrs.LineColor;
+    p.cfg.LineStyle = p.attrs.LineStyle;
+    p.cfg.FillColor = p.attrs.FillColor;
+    p.cfg.FillColor2 = p.attrs.FillColor2;
+    p.cfg.FillPattern = p.attrs.FillPattern;
+}
+
+void StartUp(Program& p) {
+    // 1-2. Tables, colour roles, box geometry and item lists.
+    ConfigStartupValues(p.cfg);
+    InitBoxes(p.shell);
+    p.attrs = CurrentAttributes{};
+    // 3. The configuration.
+    int err = ReadConfigFile(p.m.fs, kConfigFileName, p.cfg, p.shell.ConfigLoaded);
+    if (err != 0) {
+        // The file is there but cannot be read: say so and end.
+        ApplyScreenMode(p.cfg, p.m.screen);
+        ShowMessage(p, StrInt(err));
+        throw EndProgram{1};
+    }
+    AttributesFromConfig(p);
+    // 4. Windows and groups are reset with the view and group commands.
+    // 5. The screen mode and the saved palette.
+    ApplyScreenMode(p.cfg, p.m.screen);
+    // 7. The drawing directory.
+    ComputeDrawingDir(p);
+    p.shell.FontName = "No Font";
+    // 8. The mouse.
+    SetupMouse(p);
+    // 9. The sign-on box.
+    SignOnBox(p);
+    // 10. The menu bar.
+    p.shell.MenuIndex = 1;
+    DrawMenuBar(p);
+    // 11. The first run picks the screen mode, writes the file and restarts.
+    if (!p.shell.ConfigLoaded) WriteConfig(p, true);
+}
+
+void MainLoop(Program& p) {
+    for (;;) {
+        const int menu = p.shell.MenuIndex;
+        while (PullDown(p)) {
+            ClearPromptLine(p);
+            const int item = p.shell.Boxes[static_cast<size_t>(menu - 1)].Selected;
+            RunMenuItem(p, menu, item);
+            DrawMenuBar(p);
+        }
+    }
+}
+
+void DrawMenuBar(Program& p) {
+    Screen& s = p.m.screen;
+    const int top = Role(p, ColourRole::TopText);
+    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
+    const WorldMapping world = s.world;
+    ResetViewport(s);
+    WriteText(s, 1, 1, "  File    Edit   Output  System   Help  ", top);
+    PixelBlock strip = SaveBlock(s, 0, 0, 319, 7);
+    WriteText(s, 1, 1, std::string(40, kSolidBlock), top);
+    PutBlock(s, strip, 0, 0, PutMode::Xor);
+    s.viewX1 = vx1;
+    s.viewY1 = vy1;
+    s.viewX2 = vx2;
+    s.viewY2 = vy2;
+    s.world = world;
+    MainStatus(p);
+    p.shell.HelpTopic = 9;
+}
+
+void MainStatus(Program& p) {
+    ClearRowFrom(p, 1, 41, Role(p, ColourRole::TopText));
+    WriteText(p.m.screen, 1, 41, "  F1 for help   F2 for tutor", Role(p, ColourRole::TopText));
+    const int row = BottomRow(p);
+    const int data = Role(p, ColourRole::DataText);
+    ClearRowFrom(p, row, 1, data);
+    const std::string& path = p.shell.DrawingPath;
+    std::string tail = path.size() > 48 ? path.substr(path.size() - 48) : path;
+    WriteText(p.m.screen, row, 1, " Drawing = " + tail, data);
+}
+
+void EditorStatus(Program& p) {
+    const int data = Role(p, ColourRole::DataText);
+    ClearRowFrom(p, 1, 36, data);
+    const DisplayList& list = p.tables.DisplayList;
+    const long long els = static_cast<long long>(list.ElemPages) * kDisplayPageLast + list.ElemCount;
+    WriteText(p.m.screen, 1, 36, "Els=" + Trim(StrInt(els)), data);
+    WriteText(p.m.screen, 1, 49, "Surfs=" + Trim(StrInt(list.SurfCount)), data);
+    WriteText(p.m.screen, 1, 62, "Font=" + p.shell.FontName, data);
+}
+
+void QuitSequence(Program& p) {
+    FlushKeys(p);
+    if (AskChoice(p, "Do you wish to quit ? < No > < Yes >") != "Yes") return;
+    if (p.shell.DrawingOpen) {
+        WriteDrawingHeader(p);
+        if (UsingWorkingCopy(p)) {
+            for (;;) {
+                std::string a = AskChoice(p, "Save Current Edits ? < Yes > < No >");
+                if (a == "Yes") {
+                    CopyWorkingCopyHome(p);
+                    break;
+                }
+                if (a == "No") {
+                    DiscardWorkingCopy(p);
+                    break;
+                }
+            }
+        } else {
+            CloseDrawingFile(p);
+        }
+    }
+    p.shell.Quitting = true;
+    WriteConfig(p);
+}
+
+void QuitWithoutAsking(Program& p) {
+    if (p.shell.DrawingOpen) {
+        WriteDrawingHeader(p);
+        if (UsingWorkingCopy(p)) CopyWorkingCopyHome(p);
+        else CloseDrawingFile(p);
+    }
+    p.shell.Quitting = true;
+    AttributesToConfig(p);
+    WriteConfigFile(p.m.fs, kConfigFileName, p.cfg);
+}
+
+void WriteConfig(Program& p, bool firstRun) {
+    if (!p.shell.Quitting && !ScreenModeBox(p, firstRun)) return;
+    AttributesToConfig(p);
+    int err = WriteConfigFile(p.m.fs, kConfigFileName, p.cfg);
+    if (err != 0) {
+        ShowFatalFileError(p, err);
+        throw EndProgram{1};
+    }
+    if (p.shell.Quitting) throw EndProgram{0};
+    p.m.host.ShowPointer(false);
+    throw RestartProgram{};
+}
+
+}  // namespace tess

@@ -1,0 +1,7 @@
+#include "view/regen.h"
+
+namespace tess {
+
+void RegenerateAllWindows(Program&) {}
+
+}  // namespace tess

@@ -1,0 +1,204 @@
+#include "database/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/object_writer.h"
+#include "support/test_support.h"
+
+namespace tess {
+namespace {
+
+struct Le {
+    std::string s;
+    Le& i16(int v) {
+        s += char(v & 0xFF);
+        s += char((v >> 8) & 0xFF);
+        return *this;
+    }
+    Le& i32(int64_t v) {
+        for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
+        return *this;
+    }
+    Le& zeros(size_t n) {
+        s.append(n, '\0');
+        return *this;
+    }
+    // An ElementHeader with a zero reference point and attributes.
+    Le& header(int code, int64_t link, int layer) { return i16(code).i32(link).i16(layer).zeros(22); }
+};
+
+constexpr int64_t H0 = kFirstRecordPos;
+
+class RecordReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = test::FreshDir();
+        fs = MakeFileSystem(dir);
+    }
+    // Opens a drawing file holding the drawing header and then `records`.
+    void OpenData(const std::string& records) {
+        file.Close();
+        test::WriteHostFile(dir + "/D.GVF", std::string(kDrawingHeaderBytes, '\0') + records);
+        ASSERT_EQ(file.Open(fs, "C:\\D.GVF", OpenMode::Read), 0);
+    }
+    // Reads to the end; the codes met, bounded so that a reader that does not
+    // stop fails instead of hanging.
+    std::vector<int> ReadAll(RecordReader& r) {
+        std::vector<int> codes;
+        DbRecord rec;
+        while (codes.size() < 1000 && NextRecord(r, rec)) codes.push_back(rec.code);
+        return codes;
+    }
+    std::string dir;
+    DosFileSystem fs;
+    BinFile file;
+};
+
+// A drawing made by the writer: a closed object on layer 2 holding a
+// polyline, an open one on layer 1 holding a curve and an arc, and the object
+// under construction on layer 2 with a polyline.
+TEST_F(RecordReaderTest, ReadsTypedRecordsAndSkipsHiddenObjectsByTheirLink) {
+    DrawingDb db;
+    DisplayList list;
+    CurrentAttributes a;
+    ASSERT_EQ(db.file.Open(fs, "C:\\D.GVF", OpenMode::ReadWrite), 0);
+    db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
+    const std::vector<Point3> tri = {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, {0, 0, 0}};
+    a.CurLayer = 2;
+    a.LineColor = 12;
+    ASSERT_EQ(OpenObject(db, list, {9, 9, 9}, a), 0);
+    ASSERT_EQ(AppendPolyline(db, tri), 0);
+    ASSERT_EQ(CloseObject(db, list, true, {1, 1, 0}, a), 0);
+    const int64_t second = db.DataEnd;
+    a.CurLayer = 1;
+    ASSERT_EQ(OpenObject(db, list, {}, a), 0);
+    ASSERT_EQ(AppendCurve(db, 3, std::span(tri.data(), 2)), 0);
+    ASSERT_EQ(AppendArc(db, {5, 6, 7}, std::span(tri.data(), 3)), 0);
+    ASSERT_EQ(CloseObject(db, list, false, {}, a), 0);
+    a.CurLayer = 2;
+    ASSERT_EQ(OpenObject(db, list, {}, a), 0);
+    ASSERT_EQ(AppendPolyline(db, std::span(tri.data(), 2)), 0);
+    const int64_t end = db.DataEnd;
+    db.file.Close();
+    OpenData(test::ReadHostFile(dir + "/D.GVF").substr(kDrawingHeaderBytes));
+
+    RecordReader r = StartReading(file);
+    DbRecord rec;
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.kind, RecordKind::Header);
+    EXPECT_EQ(rec.code, 30);
+    EXPECT_EQ(rec.pos, H0);
+    EXPECT_EQ(rec.link, second);
+    EXPECT_EQ(rec.layer, 2);
+    EXPECT_EQ(rec.ref.x, 1.0f);
+    EXPECT_EQ(rec.LineColor, 12);
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.kind, RecordKind::Body);
+    ASSERT_EQ(rec.n, 4);
+    ASSERT_EQ(rec.points.size(), 4u);
+    EXPECT_EQ(rec.points[2].y, 3.0f);
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.kind, RecordKind::ElementEnd);
+    EXPECT_EQ(rec.headerPos, H0);
+    EXPECT_EQ(rec.next, second);
+    ASSERT_TRUE(NextRecord(r, rec));
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.code, 10);
+    EXPECT_EQ(rec.curveParam, 3);
+    EXPECT_EQ(rec.n, 2);
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.code, 11);
+    EXPECT_EQ(rec.centre.z, 7.0f);
+    EXPECT_EQ(rec.points.size(), 3u);
+    EXPECT_EQ(ReadAll(r), (std::vector<int>{34, 32, 4}));
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.pos, end);
+    EXPECT_EQ(file.Pos(), end);  // on the 0 word
+
+    // Layer 2 hidden: its closed object goes by its link, the object under
+    // construction is read all the same.
+    LayerStates layers;
+    layers.State.fill(kLayerVisible);
+    layers.State[2] = kLayerHidden;
+    r = StartReading(file);
+    r.hideLayers = &layers;
+    r.readPoints = false;
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.pos, second);
+    ASSERT_TRUE(NextRecord(r, rec));
+    EXPECT_EQ(rec.code, 10);
+    EXPECT_EQ(rec.n, 2);
+    EXPECT_TRUE(rec.points.empty());
+    EXPECT_EQ(ReadAll(r), (std::vector<int>{11, 34, 32, 4}));
+    EXPECT_EQ(r.error, 0);
+}
+
+TEST_F(RecordReaderTest, DeletedObjectIsPassedOverByItsLink) {
+    Le d;
+    d.header(60, H0 + 30 + 20 + 8, 1);                     // deleted closed object
+    d.i16(4).i16(1).zeros(12).i16(1).i16(4);               // its polyline
+    d.i16(33).i32(H0).i16(33);                             // its end
+    d.header(32, H0 + 58, 1).i16(0);
+    OpenData(d.s);
+    RecordReader r = StartReading(file);
+    EXPECT_EQ(ReadAll(r), (std::vector<int>{60, 32}));
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.pos, H0 + 88);
+}
+
+struct Damage {
+    const char* what;
+    std::string records;  // after a good code-32 header at H0
+    bool hideLayer2;
+    int error;
+    int64_t at;  // position reported
+};
+
+TEST_F(RecordReaderTest, DamagedDataStopTheReadingWhereTheDamageIs) {
+    const int64_t d = H0 + 30;  // the damaged record
+    const Damage cases[] = {
+        {"skip record linking back", Le().header(61, H0, 1).i16(0).s, false, dberr::Damaged, d},
+        {"skip record linking to itself", Le().header(60, d, 1).i16(0).s, false, dberr::Damaged, d},
+        {"zero link", Le().header(60, 0, 1).i16(0).s, false, dberr::Damaged, d},
+        {"link out of the file", Le().header(60, 1 << 30, 1).i16(0).s, false, dberr::Damaged, d},
+        {"hidden object linking back", Le().header(30, H0, 2).i16(0).s, true, dberr::Damaged, d},
+        {"huge count", Le().i16(4).i16(30000).zeros(40).s, false, dberr::Truncated, d},
+        {"negative count", Le().i16(11).i16(-3).zeros(40).s, false, dberr::Damaged, d},
+        {"trailing count differs", Le().i16(4).i16(1).zeros(12).i16(2).i16(4).i16(0).s, false,
+         dberr::Damaged, d},
+        {"end code differs", Le().i16(33).i32(H0).i16(34).i16(0).s, false, dberr::Damaged, d},
+        {"unknown code", Le().i16(7).zeros(30).s, false, dberr::Damaged, d},
+        {"header cut short", Le().header(31, d + 40, 1).s.substr(0, 20), false, dberr::Truncated, d},
+        {"polyline cut short", Le().i16(4).i16(2).zeros(20).s, false, dberr::Truncated, d},
+        {"no 0 word", Le().i16(4).i16(1).zeros(12).i16(1).i16(4).s, false, dberr::Truncated, d + 20},
+        {"odd byte at the end", "\x04", false, dberr::Truncated, d},
+    };
+    LayerStates layers;
+    layers.State[2] = kLayerHidden;
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenData(Le().header(32, H0, 1).s + c.records);
+        RecordReader r = StartReading(file);
+        if (c.hideLayer2) r.hideLayers = &layers;
+        std::vector<int> codes = ReadAll(r);
+        EXPECT_LT(codes.size(), 5u);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.errorPos, c.at);
+        DbRecord rec;
+        EXPECT_FALSE(NextRecord(r, rec));  // stays stopped
+    }
+    // Not even a drawing header.
+    OpenData("");
+    file.Close();
+    test::WriteHostFile(dir + "/D.GVF", "short");
+    ASSERT_EQ(file.Open(fs, "C:\\D.GVF", OpenMode::Read), 0);
+    RecordReader r = StartReading(file);
+    EXPECT_TRUE(ReadAll(r).empty());
+    EXPECT_EQ(r.error, dberr::Truncated);
+}
+
+}  // namespace
+}  // namespace tess

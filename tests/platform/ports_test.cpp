@@ -1,0 +1,115 @@
+#include "platform/ports.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace tess {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string t = (stdfs::temp_directory_path() / "tessportsXXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        stdfs::remove_all(path, ec);
+    }
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Ports, NamesAndMappings) {
+    struct Case {
+        const char* name;
+        const char* canonical;
+    } cases[] = {{"lpt1", "LPT1"}, {"LPT3:", "LPT3"}, {"Com4", "COM4"}, {"prn", "LPT1"},
+                 {"LPT4", ""},     {"COM0", ""},      {"lpt", ""},      {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(CanonicalPortName(c.name), c.canonical) << c.name;
+
+    PortMap map;
+    EXPECT_TRUE(MapPort(map, "lpt2:=|lpr -o raw"));
+    EXPECT_EQ(map.targets["LPT2"], "|lpr -o raw");
+    EXPECT_FALSE(MapPort(map, "LPT9=/dev/null"));
+    EXPECT_FALSE(MapPort(map, "COM1="));
+    EXPECT_FALSE(MapPort(map, "COM1"));
+
+    ::setenv("TESSARINE_COM2", "/dev/ttyS1", 1);
+    MapPortsFromEnvironment(map);
+    ::unsetenv("TESSARINE_COM2");
+    EXPECT_EQ(map.targets["COM2"], "/dev/ttyS1");
+}
+
+TEST(Ports, BytesReachFilesAndCommands) {
+    TempDir d;
+    PortMap map;
+    map.startDir = d.path;
+    map.targets["COM1"] = "com1.txt";  // relative to the start directory
+    map.targets["LPT2"] = "|cat > '" + d.path + "/piped'";
+    std::string bytes("ESC\x1b@\0\xff", 7);
+
+    PortStream p;
+    for (int i = 0; i < 2; ++i) {  // unmapped: appended to lpt1.out
+        ASSERT_EQ(p.Open(map, "LPT1:"), 0);
+        EXPECT_EQ(p.Write(bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(p.Close(), 0);
+    }
+    EXPECT_EQ(Slurp(d.path + "/lpt1.out"), bytes + bytes);
+
+    ASSERT_EQ(p.Open(map, "com1"), 0);
+    EXPECT_EQ(p.Write("AB", 2), 0);
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_EQ(Slurp(d.path + "/com1.txt"), "AB");
+
+    ASSERT_EQ(p.Open(map, "lpt2"), 0);
+    EXPECT_TRUE(p.IsOpen());
+    EXPECT_EQ(p.Write(bytes.data(), bytes.size()), 0);
+    EXPECT_EQ(p.Close(), 0);
+    EXPECT_FALSE(p.IsOpen());
+    EXPECT_EQ(Slurp(d.path + "/piped"), bytes);
+}
+
+TEST(Ports, FailuresShowAsDeviceErrors) {
+    TempDir d;
+    PortMap map;
+    map.startDir = d.path;
+    map.targets["LPT1"] = d.path + "/missing/dir/lpt1";
+    map.targets["LPT2"] = "|true";  // a printer that never takes anything
+    map.targets["LPT3"] = "|cat >/dev/null; exit 3";
+
+    PortStream p;
+    EXPECT_EQ(p.Open(map, "LPT1"), 57);
+    EXPECT_EQ(p.Open(map, "PRINTER"), 52);
+    EXPECT_FALSE(p.IsOpen());
+
+    ASSERT_EQ(p.Open(map, "LPT2"), 0);
+    std::vector<char> block(64 * 1024, 'x');
+    int err = 0;
+    for (int i = 0; i < 32 && err == 0; ++i) err = p.Write(block.data(), block.size());
+    EXPECT_EQ(err, 57);
+    EXPECT_EQ(p.Close(), 57);
+
+    ASSERT_EQ(p.Open(map, "LPT3"), 0);
+    EXPECT_EQ(p.Write("x", 1), 0);
+    EXPECT_EQ(p.Close(), 57) << "the command failed";
+}
+
+TEST(HostMemory, ReportsWhatTheHostHas) {
+    MemoryInfo m = QueryMemory();
+    EXPECT_GT(m.freeMemory, 0);
+    EXPECT_GT(m.freeStack, 0);
+    EXPECT_EQ(m.freeExpanded, 0);
+}
+
+}  // namespace
+}  // namespace tess
