@@ -1,6 +1,8 @@
 // Printer and serial ports as host files, devices or commands; memory figures.
 #include "platform/ports.h"
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -62,7 +64,7 @@ int PortStream::Open(const PortMap& map, std::string_view port) {
     Close();
     failed_ = false;
     std::string name = CanonicalPortName(port);
-    if (name.empty()) return 52;
+    if (name.empty()) return fileerr::BadFileNumber;
 
     std::string target;
     auto it = map.targets.find(name);
@@ -80,16 +82,16 @@ int PortStream::Open(const PortMap& map, std::string_view port) {
         std::signal(SIGPIPE, SIG_DFL);
         pipe_ = ::popen(target.c_str() + 1, "we");
         std::signal(SIGPIPE, SIG_IGN);
-        return pipe_ ? 0 : 57;
+        return pipe_ ? 0 : fileerr::DeviceIo;
     }
 
-    if (target.empty() || target.find('\0') != std::string::npos) return 57;
+    if (target.empty() || target.find('\0') != std::string::npos) return fileerr::DeviceIo;
     if (target[0] != '/' && !map.startDir.empty())
         target = map.startDir + (map.startDir.back() == '/' ? "" : "/") + target;
     int fd;
     do fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     while (fd < 0 && errno == EINTR);
-    if (fd < 0) return 57;
+    if (fd < 0) return fileerr::DeviceIo;
     fd_ = fd;
     return 0;
 }
@@ -97,16 +99,16 @@ int PortStream::Open(const PortMap& map, std::string_view port) {
 int PortStream::Write(const void* data, size_t n) {
     if (pipe_) {
         if (n > 0 && std::fwrite(data, 1, n, pipe_) != n) failed_ = true;
-        return failed_ ? 57 : 0;
+        return failed_ ? fileerr::DeviceIo : 0;
     }
-    if (fd_ < 0) return 52;
+    if (fd_ < 0) return fileerr::BadFileNumber;
     auto* p = static_cast<const char*>(data);
     while (n > 0) {
         ssize_t r = ::write(fd_, p, n);
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {
             failed_ = true;
-            return 57;
+            return fileerr::DeviceIo;
         }
         p += r;
         n -= size_t(r);
@@ -121,11 +123,11 @@ int PortStream::Close() {
         int status = ::pclose(pipe_);
         pipe_ = nullptr;
         if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed_ = true;
-        if (failed_) err = 57;
+        if (failed_) err = fileerr::DeviceIo;
     } else if (fd_ >= 0) {
         if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
         fd_ = -1;
-        if (failed_) err = 57;
+        if (failed_) err = fileerr::DeviceIo;
     }
     failed_ = false;
     return err;
