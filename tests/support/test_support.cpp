@@ -32,3 +32,20 @@ void WriteHostFile(const std::string& path, const std::string& bytes) {
 }
 
 }  // namespace tess::test
+
+#include "platform/headless/script.h"
+#include "shell/program.h"
+
+namespace tess::test {
+
+HeadlessRig::HeadlessRig(const std::string& dir, const std::string& script) {
+    ScriptParseResult parsed = ParseScript(script);
+    EXPECT_EQ(parsed.error, "");
+    host = std::make_unique<HeadlessHost>(std::move(parsed.commands));
+    machine = std::unique_ptr<Machine>(new Machine{*host, {}, MakeFileSystem(dir), {}});
+    machine->ports.startDir = dir;
+}
+
+int RunProgramScript(HeadlessRig& rig) { return RunProgram(*rig.machine); }
+
+}  // namespace tess::test

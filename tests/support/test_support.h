@@ -14,3 +14,23 @@ std::string ReadHostFile(const std::string& path);
 void WriteHostFile(const std::string& path, const std::string& bytes);
 
 }  // namespace tess::test
+
+#include <memory>
+
+#include "platform/headless/headless_host.h"
+#include "platform/machine.h"
+
+namespace tess::test {
+
+// A headless machine whose drive C: is a test directory, fed by a script.
+struct HeadlessRig {
+    HeadlessRig(const std::string& dir, const std::string& script);
+    std::unique_ptr<HeadlessHost> host;
+    std::unique_ptr<Machine> machine;
+};
+
+// Runs the whole program on a script in a directory; answers its exit code.
+// The rig keeps the screen as the program left it.
+int RunProgramScript(HeadlessRig& rig);
+
+}  // namespace tess::test
