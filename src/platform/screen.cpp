@@ -390,6 +390,19 @@ void ClearViewport(Screen& s, int colour) {
         for (int c = c1; c < c2; ++c) s.chars[static_cast<size_t>(r) * Screen::kTextCols + c] = 32;
 }
 
+void ClearArea(Screen& s, int x1, int y1, int x2, int y2, int colour) {
+    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
+    s.viewX1 = std::max(vx1, std::min(x1, x2));
+    s.viewX2 = std::min(vx2, std::max(x1, x2));
+    s.viewY1 = std::max(vy1, std::min(y1, y2));
+    s.viewY2 = std::min(vy2, std::max(y1, y2));
+    ClearViewport(s, colour);
+    s.viewX1 = vx1;
+    s.viewY1 = vy1;
+    s.viewX2 = vx2;
+    s.viewY2 = vy2;
+}
+
 void DrawLine(Screen& s, int x1, int y1, int x2, int y2, int colour, uint16_t mask, DrawMode m) {
     LineImpl(s, Clip(s), x1, y1, x2, y2, Colour(colour), mask, m, 0);
 }

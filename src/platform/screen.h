@@ -112,6 +112,9 @@ std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y);
 
 // Clears the viewport to colour c (and the characters of the cells inside it).
 void ClearViewport(Screen& s, int colour = 0);
+// Clears a pixel rectangle (within the viewport) and the characters of the
+// cells it covers whole.
+void ClearArea(Screen& s, int x1, int y1, int x2, int y2, int colour = 0);
 
 enum class DrawMode { Set, Xor };
 

@@ -38,19 +38,6 @@ BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(
 
 int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
 
-// Clears a pixel rectangle and the characters of the cells it covers whole.
-void ClearArea(Screen& s, int x1, int y1, int x2, int y2) {
-    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
-    const WorldMapping world = s.world;
-    SetViewport(s, x1, y1, x2, y2);
-    ClearViewport(s, 0);
-    s.viewX1 = vx1;
-    s.viewY1 = vy1;
-    s.viewX2 = vx2;
-    s.viewY2 = vy2;
-    s.world = world;
-}
-
 // Drawing on the whole screen, whatever viewport the windows left set.
 struct FullScreen {
     explicit FullScreen(Screen& screen)

@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "database/drawing_db.h"
 #include "platform/machine.h"
@@ -59,6 +60,20 @@ struct PointInputState {
     bool Requesting = false;  // a point is being asked for: refresh the read-out when idle
 };
 
+// The list window for files, layers and measurement units.
+struct PickerState {
+    int Count = 0;        // entries listed
+    int Top = 1;          // entry on the first row
+    int PickedIndex = 0;  // entry chosen in the modes that only list
+    std::string ListPattern;  // what mode 32 lists
+    std::string ChosenName;   // name of the chosen file as the directory gives it
+    std::string ChosenPath;   // the same with its directory
+    // Full names of the listed files; an entry whose name does not fit the
+    // list is shown cut and cannot be chosen by the cut text.
+    std::vector<std::string> FullNames;
+    BinFile PickedFile;  // opened by the modes that open their choice
+};
+
 // Scales of text and dimension arrows.
 struct TextSettings {
     float TextScaleX = 1, TextScaleY = 1;
@@ -81,6 +96,7 @@ struct Program {
     DatabaseTables tables;
     CurrentAttributes attrs;
     DrawingDb db;
+    PickerState picker;
     TextSettings text;
     TouchupState touchup;
     int UnitsMode = 0;
