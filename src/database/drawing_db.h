@@ -151,11 +151,6 @@ inline bool LayerHidden(const LayerStates& ls, int layer) {
     return layer >= 0 && layer <= kMaxLayers && ls.State[layer] == kLayerHidden;
 }
 
-// User fill patterns: pattern k (1..15) is Rows[k-1], 8 words = 16 bytes.
-struct FillPatterns {
-    std::array<std::array<int16_t, kFillPatternRows>, kFillPatternCount> Rows{};
-};
-
 // A table of reals indexed (component, point), both 1-based as the commands
 // count them; row 0 and column 0 are unused.
 template <int Components, int Points>
@@ -181,6 +176,7 @@ struct DirEntries {
 // Stores a name blank-padded (or cut) to 16 characters.
 void SetDirEntry(DirEntries& d, int index, std::string_view name);
 
+// The user fill patterns live with the settings (ConfigFile::FillPatterns).
 // The tables created at start-up and created again, empty, when the program
 // restarts its tables.
 struct DatabaseTables {
@@ -191,7 +187,6 @@ struct DatabaseTables {
     PointBuffer SolidPoints;
     GroupTable GroupSet;
     GroupTable AimGroupSet;  // filled only by the Aim command's selection
-    tess::FillPatterns FillPatterns;
     tess::LayerStates LayerStates;
     tess::DirEntries DirEntries;
 };
