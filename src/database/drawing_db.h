@@ -29,6 +29,11 @@ namespace tess {
 struct Point3 {
     float x = 0, y = 0, z = 0;
 };
+inline Point3 operator+(const Point3& a, const Point3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Point3 operator-(const Point3& a, const Point3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Point3 operator*(float k, const Point3& a) { return {k * a.x, k * a.y, k * a.z}; }
+inline float Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline bool operator==(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // Record codes of the drawing file.
 namespace reccode {

@@ -1,20 +1,738 @@
 #include "database/drawing_file.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "database/layer_file.h"
+#include "database/numerics.h"
+#include "database/object_writer.h"
+#include "database/record_reader.h"
+#include "shell/directories.h"
+#include "shell/file_picker.h"
 #include "shell/program_state.h"
+#include "shell/prompt.h"
+#include "shell/shell.h"
+#include "view/regen.h"
 
 namespace tess {
 
-void WriteDrawingHeader(Program&) {}
-bool UsingWorkingCopy(const Program&) { return false; }
-void CopyWorkingCopyHome(Program& p) { CloseDrawingFile(p); }
-void DiscardWorkingCopy(Program& p) { CloseDrawingFile(p); }
+namespace {
 
-void CloseDrawingFile(Program& p) {
-    p.db.file.Close();
-    ResetWriterState(p.db);
+// The windows of the program (kept with the drawing state for now).
+WindowSet& Views(Program& p) { return p.drawing.View; }
+const WindowSet& Views(const Program& p) { return p.drawing.View; }
+
+const char* Extension(DrawingKind kind) { return kind == DrawingKind::Font ? ".fnt" : ".gvf"; }
+
+// The home directory of drawings and of every layer file: the drawing
+// directory, or the current directory when none is set.
+std::string HomeDir(Program& p) {
+    std::string dir = GetDirectory(p.cfg, 3);
+    if (dir.empty()) {
+        dir = CurrentDirectory(p.m.fs);
+        if (dir.size() != 3) dir += '\\';
+    }
+    return dir;
+}
+
+// A name with its extension (the part of the bare name from the last dot) replaced.
+std::string WithExtension(const std::string& path, const std::string& ext) {
+    size_t nameStart = path.find_last_of("\\:");
+    nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+    size_t dot = path.find_last_of('.');
+    std::string stem = dot != std::string::npos && dot >= nameStart ? path.substr(0, dot) : path;
+    return stem + ext;
+}
+
+// Where a file is built before it replaces `path`: the same directory, so
+// that the replacement is a rename on one disk.
+std::string TempNameFor(const std::string& path) { return WithExtension(path, ".$$$"); }
+
+// True when two DOS directories are the same host directory: a working copy
+// there would be the home file itself.
+bool SameDirectory(const DosFileSystem& fs, const std::string& a, const std::string& b) {
+    std::string ha, hb;
+    if (HostPath(fs, a, ha) != 0 || HostPath(fs, b, hb) != 0) return false;
+    while (ha.size() > 1 && ha.back() == '/') ha.pop_back();
+    while (hb.size() > 1 && hb.back() == '/') hb.pop_back();
+    return ha == hb;
+}
+
+// The optimisation directory when a working copy is to be used, else "".
+std::string WorkingCopyDir(Program& p) {
+    bool on = false;
+    std::string dir = GetDirectory(p.cfg, 1, &on);
+    if (!on || SameDirectory(p.m.fs, dir, HomeDir(p))) return "";
+    return dir;
+}
+
+// Opens an existing file for reading and writing (53 when it is missing).
+int OpenExisting(const DosFileSystem& fs, BinFile& f, const std::string& path) {
+    f.Close();
+    if (!FileExists(fs, path)) {
+        BinFile probe;
+        int err = probe.Open(fs, path, OpenMode::Read);
+        return err != 0 ? err : fileerr::FileNotFound;
+    }
+    return f.Open(fs, path, OpenMode::ReadWrite);
+}
+
+// Opens a file for reading and writing, emptied.
+int OpenEmpty(const DosFileSystem& fs, BinFile& f, const std::string& path) {
+    f.Close();
+    if (int err = f.Open(fs, path, OpenMode::ReadWrite)) return err;
+    if (f.Length() > 0) return f.Raw().Truncate(0);
+    return 0;
+}
+
+int LoadLayers(Program& p) {
+    LayerList list;
+    int err = ReadLayerList(p.drawing.LayerFile, p.attrs.CurLayer, p.tables.LayerStates,
+                            p.tables.DirEntries, list);
+    if (err == 0) {
+        p.drawing.CurLayerName = list.CurLayerName;
+        p.drawing.LayerCount = list.Count;
+    }
+    return err;
+}
+
+void ForgetDrawing(Program& p) {
+    p.shell.DrawingPath = p.shell.DrawingDir + "No File";
+    p.shell.DrawingHome.clear();
     p.shell.DrawingOpen = false;
 }
 
-void PurgeDrawing(Program&) {}
+std::string AskLine(Program& p, const std::string& prompt, int limit, const std::string& initial,
+                    bool& cancelled) {
+    PushPrompt(p, prompt);
+    EditResult r = EditLine(p, static_cast<int>(prompt.size()) + 1, limit, initial);
+    PopPrompt(p);
+    cancelled = r.cancelled;
+    return r.text;
+}
+
+// "Storage per character" and "Number of characters", asked until answered.
+FontLayout AskFontLayout(Program& p) {
+    FontLayout layout;
+    for (;;) {
+        bool cancelled = false;
+        std::string t = AskLine(p, "Storage per character (>100) =", 6, "300", cancelled);
+        if (!cancelled && ParseFontStorage(t, layout.Storage)) break;
+    }
+    for (;;) {
+        bool cancelled = false;
+        std::string t = AskLine(p, "Number of characters (2-223) =", 6, "96", cancelled);
+        if (!cancelled && ParseFontCount(t, layout.Count)) break;
+    }
+    return layout;
+}
+
+// The key of the character to edit; -1 for Escape.
+int AskFontSlot(Program& p) {
+    for (;;) {
+        PushPrompt(p, "Press character to edit");
+        Event e = WaitEvent(p);
+        PopPrompt(p);
+        if (IsKey(p, e.scan, KeyRole::Escape)) return -1;
+        int slot = e.scan == kMouseClick ? -1 : SlotOfCharacter(p.drawing.Font, e.ch);
+        if (slot >= 0) return slot;
+        ShowMessage(p, "Character not in font !");
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Header
+
+DrawingHeader HeaderFromSettings(const Program& p) {
+    const WindowSet& ws = Views(p);
+    const UnitsAndScreen& u = p.cfg.Units;
+    DrawingHeader h;
+    h.Windows = ws.Window;
+    h.ScreenMode = u.VideoMode;
+    h.MajorMark = u.MajorMark;
+    h.MinorMark = u.MinorMark;
+    h.UnitDenominator = u.UnitDenominator;
+    h.FractionStep = u.FractionStep;
+    h.UnitsReserved = u.Reserved;
+    h.UnitsMode = static_cast<int16_t>(p.UnitsMode);
+    h.Limits = ws.Limits;
+    h.CursorSpacing = p.drawing.CursorSpacing;
+    h.TextScaleX = p.text.TextScaleX;
+    h.TextScaleY = p.text.TextScaleY;
+    h.ArrowScaleX = p.text.ArrowScaleObject;
+    h.ArrowScaleY = p.text.ArrowScaleArrow;
+    h.CurLayer = p.attrs.CurLayer;
+    return h;
+}
+
+void ApplyHeader(Program& p, const DrawingHeader& h) {
+    WindowSet& ws = Views(p);
+    UnitsAndScreen& u = p.cfg.Units;
+    ws.Window = h.Windows;
+    AdaptWindowsToMode(ws.Window, h.ScreenMode, u.VideoMode);
+    u.MajorMark = h.MajorMark;
+    u.MinorMark = h.MinorMark;
+    u.UnitDenominator = h.UnitDenominator;
+    u.FractionStep = h.FractionStep;
+    u.Reserved = h.UnitsReserved;
+    p.UnitsMode = std::clamp<int>(h.UnitsMode, 0, kMeasurementCount - 1);
+    ws.Limits = h.Limits;
+    p.drawing.CursorSpacing = h.CursorSpacing;
+    p.text.TextScaleX = h.TextScaleX;
+    p.text.TextScaleY = h.TextScaleY;
+    p.text.ArrowScaleObject = h.ArrowScaleX;
+    p.text.ArrowScaleArrow = h.ArrowScaleY;
+    p.attrs.CurLayer = h.CurLayer;
+
+    // The current window is the open one marked current; a file without an
+    // open window gets the reset windows.
+    int current = 0;
+    for (int i = kWindowCount; i >= 1; --i) {
+        const WindowRecord& w = ws.Window[i - 1];
+        if (w.IsOpen && (w.IsCurrent || current == 0)) current = i;
+        if (w.IsOpen && w.IsCurrent) break;
+    }
+    if (current == 0) {
+        ResetWindows(ws, u.VideoMode);
+        FitLimits(ws.Window[0], ws.Limits);
+        current = 1;
+    }
+    ws.CurrentWindow = current;
+    const WindowRecord& w = ws.Window[current - 1];
+    ws.CurrentPoint = {w.UcsOrigin.x + w.CursorOffset.x, w.UcsOrigin.y + w.CursorOffset.y,
+                       w.UcsOrigin.z + w.CursorOffset.z};
+}
+
+void WriteDrawingHeader(Program& p) {
+    BinFile& f = p.db.file;
+    if (!p.shell.DrawingOpen || !f.IsOpen()) return;
+    f.ClearError();
+    WriteHeaderRecord(f, HeaderFromSettings(p));
+    f.Flush();
+    int err = f.error;
+    f.ClearError();
+    f.Seek(p.db.DataEnd);
+    if (err) ReportDrawingFileError(p, err);
+}
+
+int ReadDrawingHeader(Program& p) {
+    BinFile& f = p.db.file;
+    if (f.Length() < kDrawingHeaderBytes) return dberr::Truncated;
+    DrawingHeader h;
+    if (int err = ReadHeaderRecord(f, h)) return err;
+    ApplyHeader(p, h);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+bool UsingWorkingCopy(const Program& p) { return p.shell.DrawingOpen && p.drawing.WorkingCopy; }
+
+void CloseDrawingFile(Program& p) {
+    p.db.file.Close();
+    p.drawing.LayerFile.Close();
+    ResetWriterState(p.db);
+    p.drawing.WorkingCopy = false;
+    p.drawing.RecordStart = kFirstRecordPos;
+    p.drawing.FontSlot = -1;
+    p.shell.DrawingOpen = false;
+}
+
+void CopyWorkingCopyHome(Program& p) {
+    const std::string copy = p.shell.DrawingPath;
+    CloseDrawingFile(p);
+    // A failed copy keeps the working copy, so that the edits can still be
+    // taken home by hand; the failure has been reported.
+    if (CopyDrawingFile(p, copy, p.shell.DrawingHome) == 0) DeleteFiles(p.m.fs, copy);
+}
+
+void DiscardWorkingCopy(Program& p) {
+    const std::string copy = p.shell.DrawingPath;
+    CloseDrawingFile(p);
+    DeleteFiles(p.m.fs, copy);
+}
+
+void CloseDrawing(Program& p) {
+    if (!p.shell.DrawingOpen) return;
+    WriteDrawingHeader(p);
+    if (!UsingWorkingCopy(p)) {
+        CloseDrawingFile(p);
+        return;
+    }
+    for (;;) {
+        std::string a = AskChoice(p, "Save Current Edits ? < Yes > < No >");
+        if (a == "Yes") {
+            CopyWorkingCopyHome(p);
+            return;
+        }
+        if (a == "No") {
+            DiscardWorkingCopy(p);
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Create
+
+void RunCreateItem(Program& p, int boxAnswer) {
+    if (boxAnswer != 1 && boxAnswer != 2) return;
+    const DrawingKind kind = static_cast<DrawingKind>(boxAnswer);
+    const bool font = kind == DrawingKind::Font;
+    std::string name;
+    for (;;) {
+        bool cancelled = false;
+        name = AskLine(p, font ? "Font name >" : "Drawing name >", font ? 12 : 15, "", cancelled);
+        if (cancelled) return;
+        CloseDrawing(p);
+        if (CheckNewName(p, kind, name) == 0) break;
+    }
+    ResetViewForNewDrawing(p);
+    SelectMeasurement(p);
+    CursorSpacingDialogue(p);
+    if (int err = MakeNewFiles(p, kind, name)) {
+        ShowFatalFileError(p, err);
+        throw EndProgram{1};
+    }
+    int err = 0;
+    if (font) err = LayOutNewFont(p, AskFontLayout(p));
+    if (err == 0) err = StartNewDrawing(p);
+    if (err != 0) {
+        ReportDrawingFileError(p, err);
+        CloseDrawingFile(p);
+        ForgetDrawing(p);
+    }
+}
+
+int CheckNewName(Program& p, DrawingKind kind, const std::string& name) {
+    ComputeDrawingDir(p);
+    const std::string file = name + Extension(kind);
+    const bool workingCopy = !WorkingCopyDir(p).empty();
+    BinFile probe;
+    int err = probe.Open(p.m.fs, p.shell.DrawingDir + file, OpenMode::Read);
+    probe.Close();
+    // With a working copy the home file must be free as well: saving the
+    // copy would replace it.
+    if (err == fileerr::FileNotFound && workingCopy && FileExists(p.m.fs, HomeDir(p) + file)) err = 0;
+    if (err == 0) {
+        ForgetDrawing(p);
+        ShowMessage(p, "Duplicate drawing name !");
+        return fileerr::FileExists;
+    }
+    if (err == fileerr::FileNotFound) return 0;
+    ReportDrawingFileError(p, err);
+    return err;
+}
+
+void ResetViewForNewDrawing(Program& p) {
+    WindowSet& ws = Views(p);
+    ResetWindows(ws, p.cfg.Units.VideoMode);
+    FitLimits(ws.Window[0], ws.Limits);
+}
+
+int MakeNewFiles(Program& p, DrawingKind kind, const std::string& name) {
+    ComputeDrawingDir(p);
+    const bool workingCopy = !WorkingCopyDir(p).empty();
+    const std::string file = name + Extension(kind);
+    const std::string full = p.shell.DrawingDir + file;
+    const std::string home = HomeDir(p);
+
+    CloseDrawingFile(p);
+    DrawingFileState& d = p.drawing;
+    d.Kind = kind;
+    d.WorkingCopy = workingCopy;
+    d.Font = {};
+    p.shell.DrawingPath = full;
+    p.shell.DrawingHome = workingCopy ? home + file : "";
+
+    if (int err = OpenEmpty(p.m.fs, p.db.file, full)) return err;
+    if (int err = OpenEmpty(p.m.fs, d.LayerFile, home + name + ".lyr")) return err;
+    BinFile& f = p.db.file;
+    f.ClearError();
+    WriteHeaderRecord(f, HeaderFromSettings(p));
+    f.Flush();
+    if (f.error) return f.error;
+    p.db.DataEnd = kFirstRecordPos;
+    return LoadLayers(p);
+}
+
+int LayOutNewFont(Program& p, const FontLayout& layout) {
+    DrawingFileState& d = p.drawing;
+    d.Font = layout;
+    if (int err = WriteFontLayout(p.db.file, layout)) return err;
+    d.FontSlot = 0;
+    d.RecordStart = SlotStart(layout, 0);
+    p.db.DataEnd = d.RecordStart;
+    return 0;
+}
+
+int StartNewDrawing(Program& p) {
+    p.db.DataEnd = p.drawing.RecordStart;
+    if (int err = OpenObjectSilently(p.db, Views(p).CurrentPoint, p.attrs)) return err;
+    p.shell.DrawingOpen = true;
+    RegenerateAllWindows(p);
+    return 0;
+}
+
+void CursorSpacingDialogue(Program& p) {
+    static constexpr const char* kPrompts[3] = {"X axis spacing =", "Y axis spacing =",
+                                                "Z axis spacing ="};
+    for (int i = 0; i < 3; ++i) {
+        float& s = p.drawing.CursorSpacing[i];
+        bool cancelled = false;
+        std::string t = AskLine(p, kPrompts[i], 25, Trim(StrNum(s)), cancelled);
+        if (cancelled) break;
+        s = ParseLength(t, p.UnitsMode);
+    }
+    p.point.EntryMode = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Load
+
+void RunLoadItem(Program& p, int boxAnswer) {
+    if (boxAnswer != 1 && boxAnswer != 2) return;
+    const DrawingKind kind = static_cast<DrawingKind>(boxAnswer);
+    const bool font = kind == DrawingKind::Font;
+    PushPrompt(p, std::string("Select ") + (font ? "font" : "drawing") + " to edit " + kListMark);
+    const int chosen = FilePicker(p, font ? picker::FontsToEdit : picker::Drawings);
+    PopPrompt(p);
+    if (chosen) LoadDrawing(p, p.picker.ChosenName, kind);
+}
+
+int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint,
+                         const CurrentAttributes& attrs) {
+    ResetWriterState(db);
+    RecordReader r = StartReading(db.file, from);
+    r.readPoints = false;
+    DbRecord rec;
+    int64_t lastHeader = 0;
+    bool adoptable = false;
+    while (NextRecord(r, rec)) {
+        if (rec.kind == RecordKind::Header) {
+            lastHeader = rec.pos;
+            adoptable = rec.code == reccode::HeaderBuilding;
+        } else if (rec.kind == RecordKind::ElementEnd || rec.kind == RecordKind::Skip) {
+            adoptable = false;
+        }
+    }
+    if (r.error) return r.error;
+    db.DataEnd = r.pos;
+    db.file.Seek(r.pos);
+    if (adoptable) {
+        Adopt(db, lastHeader);
+        return 0;
+    }
+    return OpenObjectSilently(db, currentPoint, attrs);
+}
+
+int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
+    CloseDrawing(p);
+    DrawingFileState& d = p.drawing;
+    const std::string optDir = WorkingCopyDir(p);
+    const std::string home = HomeDir(p) + name;
+    // Without a home file there is nothing to copy: opening it reports the error.
+    bool workingCopy = !optDir.empty() && FileExists(p.m.fs, home);
+    std::string path = home;
+    p.shell.DrawingHome.clear();
+    if (workingCopy) {
+        // A copy that cannot be made turns the optimisation off: the home file is edited.
+        if (CopyDrawingFile(p, home, optDir + name) == 0) {
+            path = optDir + name;
+            p.shell.DrawingHome = home;
+        } else {
+            workingCopy = false;
+        }
+    }
+    p.shell.DrawingPath = path;
+    d.Kind = kind;
+    d.WorkingCopy = workingCopy;
+    d.Font = {};
+    d.FontSlot = -1;
+    d.RecordStart = kFirstRecordPos;
+
+    int err = OpenExisting(p.m.fs, p.db.file, path);
+    if (err == 0 && p.db.file.Length() < kFirstRecordPos + 1) err = dberr::Truncated;
+    if (err == 0) err = ReadDrawingHeader(p);
+    if (err == 0) err = p.drawing.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);
+    if (err == 0) err = LoadLayers(p);
+    if (err == 0 && kind == DrawingKind::Font) err = ReadFontLayout(p.db.file, d.Font);
+    if (err == 0 && kind == DrawingKind::Drawing) {
+        err = PositionForAppending(p.db, kFirstRecordPos, Views(p).CurrentPoint, p.attrs);
+        if (err == 0) {
+            p.shell.DrawingOpen = true;
+            RegenerateAllWindows(p);
+            EditorStatus(p);
+            return 0;
+        }
+    }
+    int slot = -1;
+    if (err == 0) {
+        slot = AskFontSlot(p);
+        if (slot < 0) {
+            // Nothing was edited: a working copy simply goes.
+            if (d.WorkingCopy) DiscardWorkingCopy(p);
+            CloseDrawingFile(p);
+            ForgetDrawing(p);
+            return 0;
+        }
+        err = EditFontSlot(p, slot);
+        if (err == 0) return 0;
+    }
+    ReportDrawingFileError(p, err);
+    const bool copy = d.WorkingCopy;
+    CloseDrawingFile(p);
+    if (copy) DeleteFiles(p.m.fs, path);
+    ForgetDrawing(p);
+    return err;
+}
+
+int EditFontSlot(Program& p, int slot) {
+    DrawingFileState& d = p.drawing;
+    if (slot < 0 || slot >= d.Font.Count) return dberr::BadOperation;
+    d.FontSlot = slot;
+    d.RecordStart = SlotStart(d.Font, slot);
+    if (p.db.file.Length() < d.RecordStart + 1) return dberr::Truncated;
+    // An empty slot gets its first object at its start.
+    if (int err = PositionForAppending(p.db, d.RecordStart, Views(p).CurrentPoint, p.attrs)) return err;
+    if (p.db.DataEnd + 2 > SlotEnd(d.Font, slot)) return dberr::Damaged;
+    p.shell.DrawingOpen = true;
+    RegenerateAllWindows(p);
+    EditorStatus(p);
+    return 0;
+}
+
+bool CheckFontRoom(Program& p, int64_t bytes) {
+    const DrawingFileState& d = p.drawing;
+    if (!p.shell.DrawingOpen || d.Kind != DrawingKind::Font || d.FontSlot < 0) return true;
+    if (SlotHasRoom(d.Font, d.FontSlot, p.db.DataEnd, bytes + kObjectFrameBytes)) return true;
+    ShowMessage(p, "Character storage full !");
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Copying
+
+int CopyFileChecked(const DosFileSystem& fs, const std::string& src, const std::string& dst,
+                    int64_t targetFree) {
+    BinFile in;
+    if (int err = in.Open(fs, src, OpenMode::Read)) return err;
+    const int64_t length = in.Length();
+    if (targetFree >= 0 && targetFree - kCopyReserveBytes < length) return kNotEnoughDiskSpace;
+
+    const std::string temp = TempNameFor(dst);
+    BinFile out;
+    if (int err = out.Open(fs, temp, OpenMode::Write)) return err;
+    // Blocks of 256 bytes and a last shorter one.
+    uint8_t block[256];
+    int err = 0;
+    for (int64_t done = 0; done < length && err == 0;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(sizeof block, length - done));
+        in.ReadInto(block, n);
+        out.WriteRaw(block, n);
+        err = in.error ? in.error : out.error;
+        done += static_cast<int64_t>(n);
+    }
+    if (err == 0) out.Flush();
+    if (err == 0) err = out.error;
+    int closed = out.Close();
+    if (err == 0) err = closed;
+    if (err == 0) err = RenameFile(fs, temp, dst);
+    if (err != 0) DeleteFiles(fs, temp);
+    if (err == fileerr::DiskFull) err = kNotEnoughDiskSpace;
+    return err;
+}
+
+int CopyDrawingFile(Program& p, const std::string& src, const std::string& dst) {
+    int err = CopyFileChecked(p.m.fs, src, dst, FreeDiskSpace(p, dst));
+    if (err != 0) {
+        ReportDrawingFileError(p, err);
+        GetDirectory(p.cfg, 5);
+    }
+    return err;
+}
+
+void ReportDrawingFileError(Program& p, int err) {
+    if (err == fileerr::BadFileName) ShowMessage(p, "Bad filename !");
+    else if (err == kNotEnoughDiskSpace || err == fileerr::DiskFull) ShowMessage(p, "Not enough disk space !");
+    else ShowFileError(p, err);
+}
+
+// ---------------------------------------------------------------------------
+// Purge
+
+namespace {
+
+void PutI32At(std::vector<uint8_t>& b, size_t at, int32_t v) { lebytes::PutI32(b.data() + at, v); }
+
+// Writes the purged records of `db` behind a copy of its header into `out`.
+int WritePurged(DrawingDb& db, BinFile& out, PurgeResult& res) {
+    BinFile& in = db.file;
+    std::vector<uint8_t> buf(kDrawingHeaderBytes);
+    in.ClearError();
+    in.Seek(1);
+    if (!in.ReadInto(buf.data(), buf.size())) return in.error;
+    out.Seek(1);
+    out.WriteRaw(buf.data(), buf.size());
+
+    int64_t at = kFirstRecordPos;  // write position
+    int64_t header = 0;            // new position of the last header
+    bool unended = false;          // it is a closed or open header still without its end
+    auto endLink = [&](int64_t to) {
+        // A finished header without an ElementEnd links to whatever follows it.
+        if (!unended) return;
+        out.Seek(header + 2);
+        out.WriteI32(static_cast<int32_t>(to));
+        unended = false;
+    };
+
+    RecordReader r = StartReading(in);
+    r.readPoints = false;
+    DbRecord rec;
+    while (NextRecord(r, rec)) {
+        switch (rec.kind) {
+        case RecordKind::Skip: ++res.objectsRemoved; continue;
+        case RecordKind::Header:
+        case RecordKind::Body: {
+            buf.resize(static_cast<size_t>(rec.next - rec.pos));
+            in.Seek(rec.pos);
+            if (!in.ReadInto(buf.data(), buf.size())) return in.error;
+            if (rec.kind == RecordKind::Header) {
+                endLink(at);
+                header = at;
+                unended = rec.code != reccode::HeaderBuilding;
+                // An object under construction links to itself; the others
+                // get their link when their ElementEnd is written.
+                PutI32At(buf, 2, static_cast<int32_t>(at));
+            }
+            out.Seek(at);
+            out.WriteRaw(buf.data(), buf.size());
+            at += static_cast<int64_t>(buf.size());
+            break;
+        }
+        case RecordKind::ElementEnd:
+            out.Seek(at);
+            out.WriteI16(rec.code);
+            out.WriteI32(static_cast<int32_t>(header));
+            out.WriteI16(rec.code);
+            at += kElementEndBytes;
+            out.Seek(header + 2);
+            out.WriteI32(static_cast<int32_t>(at));
+            unended = false;
+            ++res.objectsKept;
+            break;
+        }
+        if (out.error) return out.error;
+    }
+    if (r.error) return r.error;
+    endLink(at);
+    out.Seek(at);
+    out.WriteI16(0);
+    out.Flush();
+    res.dataEnd = at;
+    return out.error;
+}
+
+// Reads a purged file back: the same header, records that read cleanly up to
+// the 0 word at the expected place, every ElementEnd naming the header before
+// it and every finished header linking past its ElementEnd.
+int VerifyPurged(const DosFileSystem& fs, const std::string& temp, DrawingDb& db,
+                 const PurgeResult& res) {
+    BinFile check;
+    if (int err = check.Open(fs, temp, OpenMode::Read)) return err;
+    if (check.Length() != res.dataEnd + 1) return dberr::Damaged;
+    std::vector<uint8_t> a(kDrawingHeaderBytes), b(kDrawingHeaderBytes);
+    db.file.Seek(1);
+    db.file.ReadInto(a.data(), a.size());
+    check.ReadInto(b.data(), b.size());
+    if (db.file.error || check.error) return db.file.error ? db.file.error : check.error;
+    if (a != b) return dberr::Damaged;
+
+    RecordReader r = StartReading(check);
+    r.readPoints = false;
+    DbRecord rec;
+    int64_t header = 0;
+    int32_t link = 0;
+    while (NextRecord(r, rec)) {
+        if (rec.kind == RecordKind::Skip) return dberr::Damaged;
+        if (rec.kind == RecordKind::Header) {
+            header = rec.pos;
+            link = rec.link;
+            if (rec.code == reccode::HeaderBuilding && link != header) return dberr::Damaged;
+        } else if (rec.kind == RecordKind::ElementEnd) {
+            if (rec.headerPos != header || link != rec.next) return dberr::Damaged;
+        }
+    }
+    if (r.error) return r.error;
+    return r.pos == res.dataEnd ? 0 : dberr::Damaged;
+}
+
+}  // namespace
+
+int PurgeOpenDrawing(const DosFileSystem& fs, DrawingDb& db, const std::string& path,
+                     const Point3& currentPoint, const CurrentAttributes& attrs, PurgeResult& out) {
+    out = {};
+    if (!db.file.IsOpen()) return fileerr::BadFileNumber;
+    db.file.Flush();
+    const std::string temp = TempNameFor(path);
+    int err = 0;
+    {
+        BinFile purged;
+        err = purged.Open(fs, temp, OpenMode::ReadWrite);
+        if (err == 0 && purged.Length() > 0) err = purged.Raw().Truncate(0);
+        if (err == 0) err = WritePurged(db, purged, out);
+        int closed = purged.Close();
+        if (err == 0) err = closed;
+    }
+    if (err == 0) err = VerifyPurged(fs, temp, db, out);
+    db.file.ClearError();
+    if (err != 0) {
+        DeleteFiles(fs, temp);
+        db.file.Seek(db.DataEnd);
+        return err == fileerr::DiskFull ? kNotEnoughDiskSpace : err;
+    }
+    // The checked copy takes the drawing's place.
+    db.file.Close();
+    err = RenameFile(fs, temp, path);
+    if (err != 0) DeleteFiles(fs, temp);
+    if (int reopen = db.file.Open(fs, path, OpenMode::ReadWrite)) return reopen;
+    if (err != 0) {
+        db.file.Seek(db.DataEnd);
+        return err;
+    }
+    return PositionForAppending(db, kFirstRecordPos, currentPoint, attrs);
+}
+
+void PurgeDrawing(Program& p) {
+    if (!p.shell.DrawingOpen) {
+        ShowMessage(p, "No current drawing !");
+        return;
+    }
+    if (p.drawing.Kind == DrawingKind::Font) {
+        ShowMessage(p, "Cannot purge font file !");
+        return;
+    }
+    WriteDrawingHeader(p);
+    PushPrompt(p, "Purging ... " + p.shell.DrawingPath);
+    PurgeResult res;
+    int err = PurgeOpenDrawing(p.m.fs, p.db, p.shell.DrawingPath, Views(p).CurrentPoint, p.attrs, res);
+    PopPrompt(p);
+    if (!p.db.file.IsOpen()) {
+        ReportDrawingFileError(p, err);
+        CloseDrawingFile(p);
+        ForgetDrawing(p);
+        return;
+    }
+    if (err != 0) {
+        ReportDrawingFileError(p, err);
+        return;
+    }
+    // Touchup additions and the writer's saved state belonged to the old layout.
+    p.shell.TouchupActive = false;
+    RegenerateAllWindows(p);
+}
 
 }  // namespace tess

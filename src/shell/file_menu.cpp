@@ -1,11 +1,11 @@
 #include "shell/file_menu.h"
 
+#include "database/drawing_file.h"
 #include "shell/menus.h"
 
 namespace tess {
 
-// Drawings and fonts are chosen here; opening them comes with the drawing file.
-void LoadItem(Program& p) { DrawingOrFontBox(p); }
-void CreateItem(Program& p) { DrawingOrFontBox(p); }
+void LoadItem(Program& p) { RunLoadItem(p, DrawingOrFontBox(p)); }
+void CreateItem(Program& p) { RunCreateItem(p, DrawingOrFontBox(p)); }
 
 }  // namespace tess

@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "construction/lines.h"
+#include "construction/side_menu.h"
 #include "database/drawing_db.h"
+#include "database/drawing_file.h"
+#include "picking/pick.h"
 #include "platform/machine.h"
 #include "shell/config.h"
+#include "view/regen.h"
+#include "view/status_line.h"
 
 namespace tess {
 
@@ -58,6 +64,13 @@ struct PointInputState {
     int ConstructionState = 0;
     std::array<int, 2> StepCount{1, 1};
     bool Requesting = false;  // a point is being asked for: refresh the read-out when idle
+    int PointStatus = 0;      // outcome of the last point request: 1 given, 0 cancelled
+    Point3 LastPoint;         // start of rubber bands and of relative and polar entry
+    int EntryMode = 0;        // snap, lock or typed entry a point tool runs
+    int NestingLevel = 0;     // 1 while a point tool runs, 2 while a UCS is defined
+    int HighlightedTool = 1;  // of the point-tools menu, kept between openings
+    bool LockActive = false;  // a lock has replaced the current window's axes
+    WindowRecord LockBackup;
 };
 
 // The list window for files, layers and measurement units.
@@ -96,9 +109,15 @@ struct Program {
     DatabaseTables tables;
     CurrentAttributes attrs;
     DrawingDb db;
+    DrawingFileState drawing;
     PickerState picker;
     TextSettings text;
     TouchupState touchup;
+    SideMenuState side;
+    ConstructionData construction;
+    RegenState regen;
+    StatusState status;
+    PickState pick;
     int UnitsMode = 0;
 };
 

@@ -1,0 +1,132 @@
+#include "construction/lines.h"
+
+#include <array>
+
+#include "construction/rubber_band.h"
+#include "database/drawing_file.h"
+#include "database/object_writer.h"
+#include "input/point_input.h"
+#include "shell/program_state.h"
+#include "shell/prompt.h"
+
+namespace tess {
+
+namespace {
+
+Point3 Current(const Program& p) { return p.drawing.View.CurrentPoint; }
+
+// The end of every command: no band state left, the file handed to the
+// system, a write failure shown.
+void EndCommand(Program& p, int err) {
+    p.point.ConstructionState = cstate::None;
+    const int flushed = p.db.file.Flush();
+    if (err == 0) err = flushed;
+    if (err != 0 && err != kCommitStopped) ShowFileError(p, err);
+}
+
+// The error a command stops on after a point request: a failed commit step,
+// which has shown its own message.
+bool CommitFailed(const Program& p) { return p.construction.CommitError != 0; }
+
+}  // namespace
+
+int EnsureOpenObject(Program& p) {
+    if (p.db.Open.HeaderPos >= kFirstRecordPos) return 0;
+    return OpenNextObject(p);
+}
+
+int OpenNextObject(Program& p) {
+    const int err = OpenObject(p.db, p.tables.DisplayList, Current(p), p.attrs);
+    if (err) Adopt(p.db, 0);
+    return err;
+}
+
+bool AskPoint(Program& p, const char* prompt, int state) {
+    PushPrompt(p, prompt);
+    p.point.ConstructionState = state;
+    SetLastPoint(p);
+    p.construction.CommitError = 0;
+    RequestPoint(p);
+    PopPrompt(p);
+    return p.point.PointStatus == 1 && !CommitFailed(p);
+}
+
+int StartSeries(Program& p) {
+    const PointBuffer& pts = p.tables.SeriesPoints;
+    if (int err = EnsureOpenObject(p)) return err;
+    if (!CheckFontRoom(p, kPolylineFixedBytes + 2 * kPointBytes)) return kCommitStopped;
+    p.construction.PendingCount = 2;
+    const std::array<Point3, 2> seg{BufferPoint(pts, 1), BufferPoint(pts, 2)};
+    return AppendPolyline(p.db, seg);
+}
+
+int ExtendSeries(Program& p) {
+    if (!CheckFontRoom(p, kPointBytes)) return kCommitStopped;
+    if (int err = GrowPolyline(p.db, BufferPoint(p.tables.SeriesPoints, 2))) return err;
+    ++p.construction.PendingCount;
+    return 0;
+}
+
+void LineCommand(Program& p) {
+    PointBuffer& pts = p.tables.SeriesPoints;
+    int err = EnsureOpenObject(p);
+    // Each pass draws one chain of segments: one polyline record.
+    while (err == 0 && AskPoint(p, "Start point @", cstate::None)) {
+        SetBufferPoint(pts, 1, Current(p));
+        SetBufferPoint(pts, 2, Current(p));
+        if (!AskPoint(p, "End point @", cstate::FirstSegment)) continue;
+        SetBufferPoint(pts, 2, Current(p));
+        if ((err = StartSeries(p)) != 0) break;
+        for (;;) {
+            SetBufferPoint(pts, 1, BufferPoint(pts, 2));
+            if (!AskPoint(p, "End point @", cstate::NextSegment)) break;
+            SetBufferPoint(pts, 2, Current(p));
+            if ((err = ExtendSeries(p)) != 0) break;
+        }
+    }
+    EndCommand(p, err);
+}
+
+void TriangleCommand(Program& p) {
+    PointBuffer& pts = p.tables.SeriesPoints;
+    int err = EnsureOpenObject(p);
+    if (err == 0 && AskPoint(p, "First point @", cstate::None)) {
+        SetBufferPoint(pts, 1, Current(p));
+        SetBufferPoint(pts, 2, Current(p));
+        if (AskPoint(p, "Second point @", cstate::Segment)) {
+            SetBufferPoint(pts, 2, Current(p));
+            SetBufferPoint(pts, 3, Current(p));
+            SetBufferPoint(pts, 4, BufferPoint(pts, 1));
+            // Accepting the last point writes the triangle (the commit step).
+            AskPoint(p, "Last point @", cstate::Triangle);
+        }
+    }
+    EndCommand(p, err);
+}
+
+void RectangleCommand(Program& p) {
+    int err = EnsureOpenObject(p);
+    if (err == 0 && AskPoint(p, "First corner @", cstate::None)) {
+        SetBufferPoint(p.tables.SeriesPoints, 1, Current(p));
+        AskPoint(p, "Opposite corner @", cstate::Rectangle);
+    }
+    EndCommand(p, err);
+}
+
+void PrllogramCommand(Program& p) {
+    PointBuffer& pts = p.tables.SeriesPoints;
+    int err = EnsureOpenObject(p);
+    if (err == 0 && AskPoint(p, "First corner @", cstate::None)) {
+        SetBufferPoint(pts, 1, Current(p));
+        SetBufferPoint(pts, 2, Current(p));
+        if (AskPoint(p, "Second corner @", cstate::Segment)) {
+            SetBufferPoint(pts, 2, Current(p));
+            SetBufferPoint(pts, 3, Current(p));
+            SetBufferPoint(pts, 5, BufferPoint(pts, 1));
+            AskPoint(p, "Third corner @", cstate::Parallelogram);
+        }
+    }
+    EndCommand(p, err);
+}
+
+}  // namespace tess

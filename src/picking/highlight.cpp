@@ -1,0 +1,66 @@
+#include "picking/highlight.h"
+
+#include "platform/screen.h"
+#include "shell/program_state.h"
+#include "view/regen.h"
+#include "view/window_record.h"
+
+namespace tess {
+namespace {
+
+constexpr int kHighlightColour = 15;
+constexpr uint16_t kDotted = 0x5555;
+
+}  // namespace
+
+void DrawAuxHighlight(Program& p, int w) {
+    if (w < 1 || w > kWindowCount) return;
+    Screen& s = p.m.screen;
+    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
+    const WorldMapping world = s.world;
+    SelectWindowView(p, w);
+
+    float px = 0, py = 0;
+    for (const DisplayEntry& d : p.tables.AuxDisplayList.Entries) {
+        if (d.Code == dispcode::EndOfList || d.Code == 0) break;
+        if (d.Code == dispcode::DrawTo) {
+            const auto a = MapToPixel(s, px, py);
+            const auto b = MapToPixel(s, d.A, d.B);
+            if (a && b)
+                DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], kHighlightColour, kDotted,
+                         DrawMode::Xor);
+        }
+        if (d.Code == dispcode::MoveTo || d.Code == dispcode::DrawTo) {
+            px = d.A;
+            py = d.B;
+        }
+    }
+
+    s.viewX1 = vx1;
+    s.viewY1 = vy1;
+    s.viewX2 = vx2;
+    s.viewY2 = vy2;
+    s.world = world;
+}
+
+void ToggleHighlight(Program& p, int64_t headerPos) {
+    BinFile& f = p.db.file;
+    const int64_t filePos = f.Pos();
+    RegenState& rs = p.regen;
+    const int index = rs.ReplayIndex, page = rs.ListPage;
+    BuildOptions alone;
+    alone.SingleObject = true;
+    alone.Target = ListTarget::Aux;
+    for (int w = 1; w <= kWindowCount; ++w) {
+        if (p.drawing.View.Window[w - 1].IsOpen != 1) continue;
+        rs.ReplayIndex = 0;
+        BuildDisplayList(p, w, headerPos, alone);
+        DrawAuxHighlight(p, w);
+    }
+    rs.ReplayIndex = index;
+    rs.ListPage = page;
+    f.ClearError();
+    f.Seek(filePos);
+}
+
+}  // namespace tess

@@ -1,0 +1,147 @@
+#include "view/view_commands.h"
+
+#include <cmath>
+#include <string>
+
+#include "database/numerics.h"
+#include "shell/program_state.h"
+#include "shell/prompt.h"
+#include "view/projection.h"
+#include "view/regen.h"
+
+namespace tess {
+namespace {
+
+WindowRecord& Current(Program& p) {
+    WindowSet& ws = p.drawing.View;
+    return ws.Window[ws.CurrentWindow - 1];
+}
+
+Point3 CursorPoint(const WindowRecord& w) { return w.UcsOrigin + w.CursorOffset; }
+
+// Asks one view angle; false when the prompt was cancelled.
+bool AskAngle(Program& p, const char* prompt, float& angle, float& sine, float& cosine) {
+    PushPrompt(p, prompt);
+    EditResult r = EditLine(p, 13, 15, Trim(StrNum(angle)));
+    PopPrompt(p);
+    if (r.cancelled) return false;
+    angle = NormaliseAngle(static_cast<float>(Val(r.text)));
+    sine = ViewSine(angle);
+    cosine = ViewCosine(angle);
+    return true;
+}
+
+void PlanView(Program& p, float ax, float ay, float az) {
+    WindowSet& ws = p.drawing.View;
+    WindowRecord& w = Current(p);
+    w.AngleX = ax;
+    w.AngleY = ay;
+    w.AngleZ = az;
+    ViewAngleSet(p, ws.CurrentWindow, false);
+    if (AskChoice(p, "Set UCS To View < Yes > < No >") == "Yes") UcsToView(Current(p), ws.CurrentPoint);
+}
+
+// The vanishing point of a perspective: a point asked for with the prompt on
+// the line. Until points can be picked it is the point where the cursor
+// stands; answers false when the request is cancelled.
+bool AskVanishingPoint(Program& p, Point3& point) {
+    p.point.PointStatus = 1;
+    point = p.drawing.View.CurrentPoint;
+    return p.point.PointStatus != 0;
+}
+
+// A perspective distance typed after its prompt; false when cancelled.
+bool AskDistance(Program& p, const std::string& prompt, float minimum, float& value) {
+    PushPrompt(p, prompt);
+    EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, "");
+    PopPrompt(p);
+    if (r.cancelled) return false;
+    value = std::fabs(ParseLength(r.text, p.UnitsMode));
+    if (value < minimum) value = minimum;
+    return true;
+}
+
+}  // namespace
+
+void ViewAngleSet(Program& p, int n, bool ask) {
+    WindowSet& ws = p.drawing.View;
+    WindowRecord& w = ws.Window[n - 1];
+    if (ask) {
+        ws.CurrentPoint = CursorPoint(w);
+        if (!AskAngle(p, "X rotation =", w.AngleX, w.SinX, w.CosX)) return;
+        if (!AskAngle(p, "Y rotation =", w.AngleY, w.SinY, w.CosY)) return;
+        if (!AskAngle(p, "Z rotation =", w.AngleZ, w.SinZ, w.CosZ)) return;
+    } else {
+        SetViewSinesCosines(w);
+    }
+    Regenerate(p, n);
+}
+
+void UcsToView(WindowRecord& w, const Point3& origin) {
+    const float sX = w.SinX, cX = w.CosX, sY = w.SinY, cY = w.CosY, sZ = w.SinZ, cZ = w.CosZ;
+    w.UcsAxisX = {cY * cZ, sX * sY * cZ + cX * sZ, cX * sY * cZ - sX * sZ};
+    w.UcsAxisY = {-cY * sZ, cX * cZ - sX * sY * sZ, -sX * cZ - cX * sY * sZ};
+    w.UcsAxisZ = {-sY, sX * cY, cX * cY};
+    w.UcsOrigin = origin;
+    w.CursorOffset = {};
+    w.CursorUcs = {};
+}
+
+void RotateXYZItem(Program& p) { ViewAngleSet(p, p.drawing.View.CurrentWindow, true); }
+
+void TopPlanItem(Program& p) { PlanView(p, 0, 0, 0); }
+void BottomPlanItem(Program& p) { PlanView(p, 180, 0, 0); }
+void FrontPlanItem(Program& p) { PlanView(p, 270, 0, 0); }
+void BackPlanItem(Program& p) { PlanView(p, 90, 0, 180); }
+void RightPlanItem(Program& p) { PlanView(p, 270, 270, 0); }
+void LeftPlanItem(Program& p) { PlanView(p, 270, 90, 0); }
+
+void ViewtoUCSItem(Program& p) {
+    WindowRecord& w = Current(p);
+    const auto a = ViewAnglesFromUcs(w.UcsAxisX, w.UcsAxisY, w.UcsAxisZ, ViewParamsOf(w));
+    w.AngleX = a[0];
+    w.AngleY = a[1];
+    w.AngleZ = a[2];
+    ViewAngleSet(p, p.drawing.View.CurrentWindow, false);
+}
+
+void LookItem(Program& p) { WaitEvent(p); }
+
+void ProjectionItem(Program& p) {
+    const std::string a = AskChoice(p, " < Parallel > < Perspective >");
+    if (a == "Parallel") {
+        WindowRecord& w = Current(p);
+        w.Projection = kParallel;
+        w.VanishX = w.VanishY = w.ViewDistance = 0;
+        AskRegenCenter(p);
+        Regenerate(p, p.drawing.View.CurrentWindow);
+        return;
+    }
+    if (a != "Perspective") return;
+
+    PushPrompt(p, "Vanishing point @");
+    const int savedState = p.point.ConstructionState;
+    p.point.ConstructionState = 1;
+    Point3 point;
+    const bool given = AskVanishingPoint(p, point);
+    p.point.ConstructionState = savedState;
+    PopPrompt(p);
+    if (!given) return;
+    const ProjectedPoint vanish = ProjectPoint(MakeViewTransform(ViewParamsOf(Current(p))), point);
+
+    float distance = 0, clip = 0;
+    if (!AskDistance(p, "Viewing distance =", kMinViewDistance, distance)) return;
+    if (!AskDistance(p, "Clipping distance =", kMinClipDistance, clip)) return;
+
+    AskRegenCenter(p);
+    WindowRecord& w = Current(p);
+    w.ClipDistance = clip;
+    w.Projection = kPerspective;
+    w.VanishX = vanish.x;
+    w.VanishY = vanish.y;
+    w.ViewDistance = distance;
+    w.NearZ = w.ViewDistance - w.ClipDistance;
+    RegenerateAroundCursor(p);
+}
+
+}  // namespace tess
