@@ -1,5 +1,7 @@
 #include "construction/side_menu.h"
 
+#include "view/status_line.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -260,6 +262,7 @@ int CurrentSideItem(const Program& p) {
 
 void RefreshEditorStatus(Program& p) {
     WholeScreen whole(p.m.screen);
+    DrawTopStatus(p);
     EditorStatus(p);
 }
 
@@ -289,7 +292,7 @@ void OpenSideMenu(Program& p) {
     DrawSideMenu(p);
     ToggleShadow(p);
     side.Shown = true;
-    EditorStatus(p);
+    RefreshEditorStatus(p);
     DrawReadout(p);
 }
 

@@ -3,6 +3,8 @@
 #include "construction/lines.h"
 #include "construction/modify.h"
 #include "view/regen.h"
+#include "view/status_line.h"
+#include "view/view_commands.h"
 
 namespace tess {
 namespace {
@@ -100,14 +102,14 @@ constexpr SideItem kMdfyItems[] = {
 };
 
 constexpr SideItem kVarsItems[] = {
-    {"AbsRelDbas", nullptr},
-    {"Aperture", nullptr},
-    {"CursorType", nullptr},
-    {"Blipmode", nullptr},
-    {"DragLevel", nullptr},
-    {"Limits", nullptr},
-    {"WindwRdOut", nullptr},
-    {"AutoSize", nullptr},
+    {"AbsRelDbas", AbsRelDbasItem},
+    {"Aperture", ApertureItem},
+    {"CursorType", CursorTypeItem},
+    {"Blipmode", BlipmodeItem},
+    {"DragLevel", DragLevelItem},
+    {"Limits", LimitsItem},
+    {"WindwRdOut", WindwRdOutItem},
+    {"AutoSize", AutoSizeItem},
 };
 
 constexpr SideItem kZoomItems[] = {
@@ -138,16 +140,16 @@ constexpr SideItem kRdrwItems[] = {
 };
 
 constexpr SideItem kViewItems[] = {
-    {"RotateXYZ", nullptr},
+    {"RotateXYZ", RotateXYZItem},
     {"Aim", nullptr},
-    {"Top Plan", nullptr},
-    {"BottomPlan", nullptr},
-    {"Front Plan", nullptr},
-    {"Back Plan", nullptr},
-    {"Right Plan", nullptr},
-    {"Left Plan", nullptr},
-    {"ViewtoUCS", nullptr},
-    {"Look", nullptr},
+    {"Top Plan", TopPlanItem},
+    {"BottomPlan", BottomPlanItem},
+    {"Front Plan", FrontPlanItem},
+    {"Back Plan", BackPlanItem},
+    {"Right Plan", RightPlanItem},
+    {"Left Plan", LeftPlanItem},
+    {"ViewtoUCS", ViewtoUCSItem},
+    {"Look", LookItem},
 };
 
 constexpr SideItem kWndwItems[] = {
@@ -155,7 +157,7 @@ constexpr SideItem kWndwItems[] = {
     {"Create", nullptr},
     {"Close", nullptr},
     {"Resize", nullptr},
-    {"Projection", nullptr},
+    {"Projection", ProjectionItem},
     {"Aspect", nullptr},
 };
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "database/drawing_file.h"
 #include "database/numerics.h"
 #include "help/help.h"
 #include "input/point_input.h"
@@ -12,6 +13,7 @@
 #include "shell/prompt.h"
 #include "view/format_length.h"
 #include "view/regen.h"
+#include "view/status_line.h"
 
 namespace tess {
 namespace {
@@ -94,16 +96,6 @@ void StartLock(Program& p, const Point3& direction) {
     p.point.LockBackup = w;
     p.point.LockActive = true;
     w.UcsAxisX = w.UcsAxisY = w.UcsAxisZ = u;
-}
-
-void CursorSpacingItem(Program& p) {
-    const char* prompts[3] = {"X axis spacing =", "Y axis spacing =", "Z axis spacing ="};
-    std::array<float, 3>& spacing = p.drawing.CursorSpacing;
-    for (int i = 0; i < 3; ++i) {
-        float v = 0;
-        if (!AskNumber(p, prompts[i], Trim(StrNum(spacing[i])), true, v)) return;
-        spacing[i] = v;
-    }
 }
 
 }  // namespace
@@ -331,12 +323,17 @@ int PointToolsMenu(Program& p) {
         case 9: runEntry(entry::UcsAline); break;
         case 10:
             p.shell.HelpTopic = 92;
-            CursorSpacingItem(p);
+            CursorSpacingDialogue(p);
             break;
         case 11: break;  // Zoom/Pan
         case 12: Redraw(p, p.drawing.View.CurrentWindow); break;
         case 13: break;  // UCS
-        case 14: break;  // WndwRdOut
+        case 14: {
+            int& level = p.status.ReadoutLevel;
+            level = level + 1 > 3 ? 0 : level + 1;
+            DrawTitleBar(p, p.drawing.View.CurrentWindow);
+            break;
+        }
         case 15: result = -1; break;
         default: break;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "database/drawing_file.h"
+#include "database/layer_file.h"
 #include "database/numerics.h"
 #include "shell/directories.h"
 #include "shell/menus.h"
@@ -13,10 +15,7 @@ namespace {
 
 constexpr int kRows = 12;
 
-struct LayerRecord;
-std::vector<LayerRecord> ReadLayerRecords(Program&);
-int LayerRecordCount(Program&);
-void ToggleLayer(Program&, int);
+
 // Marks a name cut to fit the list.
 constexpr char kCutMark = static_cast<char>(175);
 
@@ -58,7 +57,8 @@ void BuildFileList(Program& p, int mode) {
         size_t cut = spec.find_last_of("\\:");
         dir = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
     } else {
-        if (mode == picker::Drawings) dir = GetDirectory(p.cfg, 3);
+        // Drawings and fonts for editing are opened from the drawing directory.
+        if (mode == picker::Drawings || mode == picker::FontsToEdit) dir = GetDirectory(p.cfg, 3);
         spec = dir + "*." + Extension(mode);
     }
     std::vector<DirEntry> found;
@@ -115,7 +115,7 @@ int Accept(Program& p, int mode, int k) {
         return 1;
     }
     if (mode == picker::LayerSelect) {
-        if (k > LayerRecordCount(p)) {
+        if (k > LayerCount(p.drawing.LayerFile)) {
             ShowMessage(p, "Invalid layer !");
         } else {
             p.attrs.CurLayer = static_cast<int16_t>(k);
@@ -157,15 +157,6 @@ int Accept(Program& p, int mode, int k) {
     return 1;
 }
 
-// The layer file of the open drawing, record by record.
-struct LayerRecord {
-    std::string name;
-    char state = 'X';
-};
-std::vector<LayerRecord> ReadLayerRecords(Program&) { return {}; }
-int LayerRecordCount(Program&) { return 0; }
-void ToggleLayer(Program&, int) {}
-
 }  // namespace
 
 PickerWindow Recentre(int n, int f) {
@@ -188,19 +179,14 @@ PickerWindow ScrollDown(int n, int top) {
 }
 
 int LoadLayerList(Program& p) {
-    std::vector<LayerRecord> records = ReadLayerRecords(p);
-    int n = 0;
-    for (const LayerRecord& r : records) {
-        ++n;
-        char state = n == p.attrs.CurLayer ? 'X' : r.state;
-        std::string name = r.name.substr(0, 14);
-        name.resize(14, ' ');
-        SetDirEntry(p.tables.DirEntries, n, name + state + kEndMarker);
-        if (n <= kMaxLayers)
-            p.tables.LayerStates.State[n] = static_cast<int16_t>(static_cast<unsigned char>(state));
-    }
-    p.picker.Count = n;
-    return n;
+    LayerList list;
+    int err = ReadLayerList(p.drawing.LayerFile, p.attrs.CurLayer, p.tables.LayerStates,
+                            p.tables.DirEntries, list);
+    if (err != 0) ShowFileError(p, err);
+    p.drawing.CurLayerName = list.CurLayerName;
+    p.drawing.LayerCount = list.Count;
+    p.picker.Count = list.Count;
+    return list.Count;
 }
 
 int FilePicker(Program& p, int mode) {
@@ -261,7 +247,7 @@ int FilePicker(Program& p, int mode) {
         if (accept) {
             const int k = ps.Top + b.Selected - 1;
             if (mode == picker::LayerLock) {
-                ToggleLayer(p, k);
+                ToggleLayerState(p.drawing.LayerFile, k, p.attrs.CurLayer);
                 PickerWindow keep{ps.Top, b.Selected};
                 LoadLayerList(p);
                 Show(p, keep);

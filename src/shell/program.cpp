@@ -2,6 +2,7 @@
 
 #include "shell/program_state.h"
 #include "shell/shell.h"
+#include "view/regen.h"
 
 namespace tess {
 
@@ -9,6 +10,11 @@ int RunProgram(Machine& m) {
     for (;;) {
         // A restart throws the whole state away and starts again.
         Program p(m);
+        // Page files are a cache of this run: they go whatever way it ends.
+        struct PageFileCleanup {
+            Program& p;
+            ~PageFileCleanup() { RemovePageFiles(p); }
+        } cleanup{p};
         try {
             StartUp(p);
             MainLoop(p);

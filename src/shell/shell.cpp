@@ -8,6 +8,7 @@
 #include "shell/file_menu.h"
 #include "shell/menus.h"
 #include "shell/prompt.h"
+#include "view/screen_pick.h"
 
 namespace tess {
 namespace {
@@ -89,6 +90,7 @@ void StartUp(Program& p) {
     // 4. Windows and groups are reset with the view and group commands.
     // 5. The screen mode and the saved palette.
     ApplyScreenMode(p.cfg, p.m.screen);
+    SetUpScreenPickWindow(p);
     // 7. The drawing directory.
     ComputeDrawingDir(p);
     p.shell.FontName = "No Font";
@@ -158,24 +160,7 @@ void EditorStatus(Program& p) {
 void QuitSequence(Program& p) {
     FlushKeys(p);
     if (AskChoice(p, "Do you wish to quit ? < No > < Yes >") != "Yes") return;
-    if (p.shell.DrawingOpen) {
-        WriteDrawingHeader(p);
-        if (UsingWorkingCopy(p)) {
-            for (;;) {
-                std::string a = AskChoice(p, "Save Current Edits ? < Yes > < No >");
-                if (a == "Yes") {
-                    CopyWorkingCopyHome(p);
-                    break;
-                }
-                if (a == "No") {
-                    DiscardWorkingCopy(p);
-                    break;
-                }
-            }
-        } else {
-            CloseDrawingFile(p);
-        }
-    }
+    CloseDrawing(p);
     p.shell.Quitting = true;
     WriteConfig(p);
 }

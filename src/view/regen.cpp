@@ -1,5 +1,8 @@
 #include "view/regen.h"
 
+#include "input/point_input.h"
+#include "view/status_line.h"
+
 #include <string>
 
 #include "database/numerics.h"
@@ -17,20 +20,24 @@ namespace {
 bool ValidWindow(int w) { return w >= 1 && w <= kWindowCount; }
 WindowRecord& Win(Program& p, int w) { return p.drawing.View.Window[static_cast<size_t>(w - 1)]; }
 
-// --- Hooks for parts of the program that are not built yet ----------------
-
 // The title bar of a window shows its zoom and view; it is drawn again after
-// every regeneration. Not drawn yet.
-void RedrawTitleBar(Program&, int) {}
+// every regeneration.
+void RedrawTitleBar(Program& p, int w) { DrawTitleBar(p, w); }
 
 // The visible grid is drawn over the picture at the end of a full replay.
 // Not drawn yet.
 void DrawGridAfterReplay(Program&, int) {}
 
 // "View center @": the new regeneration centre is asked for as a point
-// (construction state 1). Until point requests are wired in here, the
-// present CurrentPoint is the centre.
-void RequestViewCenter(Program&) {}
+// (construction state 1); a cancelled request keeps the present point.
+void RequestViewCenter(Program& p) {
+    const int state = p.point.ConstructionState;
+    PushPrompt(p, "View center @");
+    p.point.ConstructionState = 1;
+    RequestPoint(p);
+    p.point.ConstructionState = state;
+    PopPrompt(p);
+}
 
 // ---------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "view/view_commands.h"
 
+#include "input/point_input.h"
+
 #include <cmath>
 #include <string>
 
@@ -45,7 +47,7 @@ void PlanView(Program& p, float ax, float ay, float az) {
 // the line. Until points can be picked it is the point where the cursor
 // stands; answers false when the request is cancelled.
 bool AskVanishingPoint(Program& p, Point3& point) {
-    p.point.PointStatus = 1;
+    RequestPoint(p);
     point = p.drawing.View.CurrentPoint;
     return p.point.PointStatus != 0;
 }

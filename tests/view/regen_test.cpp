@@ -366,7 +366,8 @@ TEST(RegenCenter, AnswersSetTheCentreAndPointStatus) {
     // window centre, the origin.
     const Case cases[] = {{"key Esc\n", 0, {3, 4, 5}},
                           {"key Enter\n", 1, {0, 4, 0}},
-                          {"key Right\nkey Enter\n", 1, {3, 4, 5}}};
+                          // NewCenter asks for a point: the window's cursor is accepted.
+                          {"key Right\nkey Enter\nkey Enter\n", 1, {1, 0, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         Rig r(c.script);

@@ -182,14 +182,15 @@ TEST(ProjectionItem, PerspectiveDistancesAndVanishingPoint) {
         {0, "1'6", "3", 18, 3},           // read with units
     };
     for (const Case& c : cases) {
-        ViewRig r(std::string("key Right\nkey Enter\ntype ") + c.view + "\nkey Enter\ntype " + c.clip +
-                  "\nkey Enter\nkey Enter\n");
+        // Perspective, the vanishing point accepted at the cursor, two distances.
+        ViewRig r(std::string("key Right\nkey Enter\nkey Enter\ntype ") + c.view + "\nkey Enter\ntype " +
+                  c.clip + "\nkey Enter\nkey Enter\n");
         r.p.UnitsMode = c.units;
         SetUnits(c.units, r.p.cfg.Units);
         WindowRecord& w = r.Win();
         w.AngleX = 90;
         SetViewSinesCosines(w);
-        r.p.drawing.View.CurrentPoint = {3, 4, 5};
+        w.CursorOffset = {3, 4, 5};
         ProjectionItem(r.p);
         EXPECT_EQ(w.Projection, 2) << c.view;
         EXPECT_EQ(w.VanishX, 3) << c.view;  // (3, 4, 5) as the view shows it
@@ -202,8 +203,10 @@ TEST(ProjectionItem, PerspectiveDistancesAndVanishingPoint) {
 }
 
 TEST(ProjectionItem, CancelledDistanceChangesNothing) {
-    for (const char* script : {"key Right\nkey Enter\nkey Esc\n",
-                               "key Right\nkey Enter\ntype 10\nkey Enter\nkey Esc\n", "key Esc\n"}) {
+    // The vanishing point cancelled (Exit of the point tools), the clipping
+    // distance cancelled, the choice cancelled.
+    for (const char* script : {"key Right\nkey Enter\nkey Esc\nkey E\nkey Enter\n",
+                               "key Right\nkey Enter\nkey Enter\ntype 10\nkey Enter\nkey Esc\n", "key Esc\n"}) {
         ViewRig r(script);
         ProjectionItem(r.p);
         EXPECT_EQ(r.Win().Projection, 1) << script;
