@@ -34,23 +34,6 @@ int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
 
 int HeadingIndex(int row, int column) { return 2 * (row - 1) + (column - kSideLeftColumn); }
 
-// Drawing on the whole screen whatever viewport a command left selected.
-struct WholeScreen {
-    explicit WholeScreen(Screen& screen)
-        : s(screen), x1(s.viewX1), y1(s.viewY1), x2(s.viewX2), y2(s.viewY2), world(s.world) {
-        ResetViewport(s);
-    }
-    ~WholeScreen() {
-        s.viewX1 = x1;
-        s.viewY1 = y1;
-        s.viewX2 = x2;
-        s.viewY2 = y2;
-        s.world = world;
-    }
-    Screen& s;
-    int x1, y1, x2, y2;
-    WorldMapping world;
-};
 
 void Invert(Screen& s, int x1, int y1, int x2, int y2) {
     PixelBlock b = SaveBlock(s, x1, y1, x2, y2);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "database/drawing_file.h"
 #include "database/numerics.h"
@@ -227,8 +228,7 @@ int PointToolsMenu(Program& p) {
     const int n = static_cast<int>(kTools.size());
     const int bottom = 8 * (n + 2) + 3;
 
-    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
-    ResetViewport(s);
+    auto whole = std::make_unique<WholeScreen>(s);
     PixelBlock under = SaveBlock(s, 10, 8, 107, bottom + 4);
     ClearArea(s, 10, 8, 103, bottom);
     DrawBox(s, 10, 8, 103, bottom, menuLine);
@@ -274,10 +274,7 @@ int PointToolsMenu(Program& p) {
     }
     toggle();
     PutBlock(s, under, 10, 8);
-    s.viewX1 = vx1;
-    s.viewY1 = vy1;
-    s.viewX2 = vx2;
-    s.viewY2 = vy2;
+    whole.reset();
     if (chosen == -1) {
         p.shell.HelpTopic = savedTopic;
         return 0;

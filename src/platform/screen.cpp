@@ -390,6 +390,19 @@ void ClearViewport(Screen& s, int colour) {
         for (int c = c1; c < c2; ++c) s.chars[static_cast<size_t>(r) * Screen::kTextCols + c] = 32;
 }
 
+WholeScreen::WholeScreen(Screen& s)
+    : s_(s), x1_(s.viewX1), y1_(s.viewY1), x2_(s.viewX2), y2_(s.viewY2), world_(s.world) {
+    ResetViewport(s);
+}
+
+WholeScreen::~WholeScreen() {
+    s_.viewX1 = x1_;
+    s_.viewY1 = y1_;
+    s_.viewX2 = x2_;
+    s_.viewY2 = y2_;
+    s_.world = world_;
+}
+
 void ClearArea(Screen& s, int x1, int y1, int x2, int y2, int colour) {
     const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
     s.viewX1 = std::max(vx1, std::min(x1, x2));

@@ -110,6 +110,21 @@ void SetWorldMapping(Screen& s, float x1, float y1, float x2, float y2);
 // it; nothing is drawn).
 std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y);
 
+// Draws on the whole screen for as long as it lives: the viewport and the
+// mapping in force are put back when it goes.
+class WholeScreen {
+public:
+    explicit WholeScreen(Screen& s);
+    ~WholeScreen();
+    WholeScreen(const WholeScreen&) = delete;
+    WholeScreen& operator=(const WholeScreen&) = delete;
+
+private:
+    Screen& s_;
+    int x1_, y1_, x2_, y2_;
+    WorldMapping world_;
+};
+
 // Clears the viewport to colour c (and the characters of the cells inside it).
 void ClearViewport(Screen& s, int colour = 0);
 // Clears a pixel rectangle (within the viewport) and the characters of the

@@ -38,23 +38,6 @@ BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(
 
 int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
 
-// Drawing on the whole screen, whatever viewport the windows left set.
-struct FullScreen {
-    explicit FullScreen(Screen& screen)
-        : s(screen), x1(s.viewX1), y1(s.viewY1), x2(s.viewX2), y2(s.viewY2), world(s.world) {
-        ResetViewport(s);
-    }
-    ~FullScreen() {
-        s.viewX1 = x1;
-        s.viewY1 = y1;
-        s.viewX2 = x2;
-        s.viewY2 = y2;
-        s.world = world;
-    }
-    Screen& s;
-    int x1, y1, x2, y2;
-    WorldMapping world;
-};
 
 void InvertStrip(Screen& s, int x1, int y1, int x2, int y2) {
     PixelBlock b = SaveBlock(s, x1, y1, x2, y2);
@@ -82,7 +65,7 @@ bool IsHelpKey(const Program& p, int scan) {
 template <typename OnEnter>
 bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items, bool firstRun,
                    OnEnter onEnter) {
-    FullScreen full(p.m.screen);
+    WholeScreen full(p.m.screen);
     PixelBlock save;
     const int shadow = Role(p, ColourRole::ShadowLine);
     if (b.Selected < 1 || b.Selected > b.ItemCount) b.Selected = 1;
@@ -205,7 +188,7 @@ int LetterJump(const BoxRecord& b, std::span<const char* const> items, int ch) {
 }
 
 bool PullDown(Program& p) {
-    FullScreen full(p.m.screen);
+    WholeScreen full(p.m.screen);
     Screen& s = p.m.screen;
     const int k = p.shell.MenuIndex;
     const BoxId id = static_cast<BoxId>(k - 1);
@@ -321,7 +304,7 @@ void ColourRolesBox(Program& p) {
 }
 
 int DrawingOrFontBox(Program& p) {
-    FullScreen full(p.m.screen);
+    WholeScreen full(p.m.screen);
     BoxRecord& b = Box(p, BoxId::DrawingOrFont);
     PixelBlock save;
     const int shadow = Role(p, ColourRole::ShadowLine);

@@ -120,18 +120,13 @@ void MainLoop(Program& p) {
 void DrawMenuBar(Program& p) {
     Screen& s = p.m.screen;
     const int top = Role(p, ColourRole::TopText);
-    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
-    const WorldMapping world = s.world;
-    ResetViewport(s);
-    WriteText(s, 1, 1, "  File    Edit   Output  System   Help  ", top);
-    PixelBlock strip = SaveBlock(s, 0, 0, 319, 7);
-    WriteText(s, 1, 1, std::string(40, kSolidBlock), top);
-    PutBlock(s, strip, 0, 0, PutMode::Xor);
-    s.viewX1 = vx1;
-    s.viewY1 = vy1;
-    s.viewX2 = vx2;
-    s.viewY2 = vy2;
-    s.world = world;
+    {
+        WholeScreen whole(s);
+        WriteText(s, 1, 1, "  File    Edit   Output  System   Help  ", top);
+        PixelBlock strip = SaveBlock(s, 0, 0, 319, 7);
+        WriteText(s, 1, 1, std::string(40, kSolidBlock), top);
+        PutBlock(s, strip, 0, 0, PutMode::Xor);
+    }
     MainStatus(p);
     p.shell.HelpTopic = 9;
 }

@@ -45,28 +45,16 @@ void RequestViewCenter(Program& p) {
 // selected; the window's viewport and mapping come back afterwards.
 class FullScreen {
 public:
-    explicit FullScreen(Program& p)
-        : p_(p), s_(p.m.screen), x1_(s_.viewX1), y1_(s_.viewY1), x2_(s_.viewX2), y2_(s_.viewY2),
-          world_(s_.world), state_(p.point.ConstructionState) {
-        ResetViewport(s_);
+    explicit FullScreen(Program& p) : p_(p), whole_(p.m.screen), state_(p.point.ConstructionState) {
         p_.point.ConstructionState = 0;
     }
-    ~FullScreen() {
-        s_.viewX1 = x1_;
-        s_.viewY1 = y1_;
-        s_.viewX2 = x2_;
-        s_.viewY2 = y2_;
-        s_.world = world_;
-        p_.point.ConstructionState = state_;
-    }
+    ~FullScreen() { p_.point.ConstructionState = state_; }
     FullScreen(const FullScreen&) = delete;
     FullScreen& operator=(const FullScreen&) = delete;
 
 private:
     Program& p_;
-    Screen& s_;
-    int x1_, y1_, x2_, y2_;
-    WorldMapping world_;
+    WholeScreen whole_;
     int state_;
 };
 

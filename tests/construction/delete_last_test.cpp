@@ -16,19 +16,8 @@ namespace {
 
 // A program with window 1 full-screen and a new drawing (the 898-byte
 // header and the first object under construction), fed by a script.
-struct DrawingRig {
-    explicit DrawingRig(const std::string& script = "")
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenMode(p.m.screen, 12);
-        ResetWindows(p.drawing.View, 12);
-        FitLimits(p.drawing.View.Window[0], p.drawing.View.Limits);
-        EXPECT_EQ(p.db.file.Open(p.m.fs, "C:\\T.GVF", OpenMode::ReadWrite), 0);
-        p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
-        p.db.DataEnd = kFirstRecordPos;
-        EXPECT_EQ(OpenObject(p.db, p.tables.DisplayList, {}, p.attrs), 0);
-    }
+struct DrawingRig : test::ProgramRig {
+    explicit DrawingRig(const std::string& script = "") : ProgramRig(script) { OpenScratchDrawing(true); }
     // Adds a polyline of n points (k, 2k, 3k) to the object under construction.
     void Lines(int n, float k = 1) {
         std::vector<Point3> pts;
@@ -43,15 +32,6 @@ struct DrawingRig {
         EXPECT_EQ(OpenNextObject(p), 0);
         return h;
     }
-    std::vector<DbRecord> Records() {
-        std::vector<DbRecord> out;
-        RecordReader r = StartReading(p.db.file);
-        DbRecord rec;
-        while (NextRecord(r, rec)) out.push_back(rec);
-        EXPECT_EQ(r.error, 0);
-        EXPECT_EQ(r.pos, p.db.DataEnd);
-        return out;
-    }
     std::vector<int> Codes() {
         std::vector<int> c;
         for (const DbRecord& rec : Records()) c.push_back(rec.code);
@@ -61,9 +41,6 @@ struct DrawingRig {
         p.db.file.Flush();
         return test::ReadHostFile(dir + "/T.GVF");
     }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 TEST(DeleteLast, LineTakesOnePointAndSeriesTheRecord) {

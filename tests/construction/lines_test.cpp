@@ -17,37 +17,13 @@ namespace {
 
 // A program with window 1 full-screen (unrotated, the limits fitted) and a
 // new drawing: the 898-byte header and the first object under construction.
-struct DrawingRig {
-    explicit DrawingRig(const std::string& script = "")
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenMode(p.m.screen, 12);
-        ResetWindows(p.drawing.View, 12);
-        FitLimits(p.drawing.View.Window[0], p.drawing.View.Limits);
-        EXPECT_EQ(p.db.file.Open(p.m.fs, "C:\\T.GVF", OpenMode::ReadWrite), 0);
-        p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
-        p.db.DataEnd = kFirstRecordPos;
-        EXPECT_EQ(OpenObject(p.db, p.tables.DisplayList, {}, p.attrs), 0);
-    }
-    // The records of the drawing, in file order.
-    std::vector<DbRecord> Records() {
-        std::vector<DbRecord> out;
-        RecordReader r = StartReading(p.db.file);
-        DbRecord rec;
-        while (NextRecord(r, rec)) out.push_back(rec);
-        EXPECT_EQ(r.error, 0);
-        EXPECT_EQ(r.pos, p.db.DataEnd);  // the data end in the 0 word
-        return out;
-    }
+struct DrawingRig : test::ProgramRig {
+    explicit DrawingRig(const std::string& script = "") : ProgramRig(script) { OpenScratchDrawing(true); }
     void Accept(int state, Point3 at) {
         p.point.ConstructionState = state;
         p.drawing.View.CurrentPoint = at;
         CommitStep(p);
     }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 void ExpectPoints(const std::vector<Point3>& got, const std::vector<Point3>& want) {

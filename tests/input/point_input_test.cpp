@@ -12,21 +12,13 @@ namespace {
 
 // A program with window 1 full-screen in mode 12 showing -6..6, the cursor
 // at the origin, spacing 1 and plain-number units.
-struct PointRig {
-    explicit PointRig(const std::string& script) : rig(test::FreshDir(), script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        InitBoxes(p.shell);
-        SetScreenMode(p.m.screen, 12);
-        ResetWindows(p.drawing.View, 12);
-        FitLimits(Window(), p.drawing.View.Limits);
+struct PointRig : test::ProgramRig {
+    explicit PointRig(const std::string& script) : ProgramRig(script) {
         p.UnitsMode = 36;
         p.point.ConstructionState = 1;
     }
-    WindowRecord& Window() { return p.drawing.View.Window[0]; }
+    WindowRecord& Window() { return Win(); }
     Point3 Point() { return p.drawing.View.CurrentPoint; }
-    test::HeadlessRig rig;
-    Program p;
 };
 
 void ExpectPoint(const Point3& got, float x, float y, float z, const char* what) {

@@ -32,15 +32,8 @@ TEST(PickerWindow, ScrollingAndRecentring) {
     }
 }
 
-struct PickerRig {
-    PickerRig(const std::string& dir, const std::string& script) : rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        InitBoxes(p.shell);
-        SetScreenMode(p.m.screen, 12);
-    }
-    test::HeadlessRig rig;
-    Program p;
+struct PickerRig : test::ProgramRig {
+    explicit PickerRig(const std::string& script) : ProgramRig(script) {}
 };
 
 void MakeFiles(const std::string& dir, const std::vector<std::string>& names) {
@@ -48,9 +41,8 @@ void MakeFiles(const std::string& dir, const std::vector<std::string>& names) {
 }
 
 TEST(FilePicker, FiveNamesOpenOnTheLastAndEmptyRowsChooseNothing) {
-    std::string dir = test::FreshDir();
-    MakeFiles(dir, {"A.PRD", "B.PRD", "C.prd", "D.PRD", "E.PRD", "F.TXT"});
-    PickerRig r(dir, "key Enter\nkey Down\nkey Down\nkey Enter\n");
+    PickerRig r("key Enter\nkey Down\nkey Down\nkey Enter\n");
+    MakeFiles(r.dir, {"A.PRD", "B.PRD", "C.prd", "D.PRD", "E.PRD", "F.TXT"});
     EXPECT_EQ(FilePicker(r.p, picker::PrintDrivers), 1);
     EXPECT_EQ(r.p.picker.Count, 5);
     EXPECT_EQ(r.p.picker.PickedIndex, 5);
@@ -59,13 +51,12 @@ TEST(FilePicker, FiveNamesOpenOnTheLastAndEmptyRowsChooseNothing) {
 }
 
 TEST(FilePicker, LetterJumpScrollAndLongNames) {
-    std::string dir = test::FreshDir();
+    // "M" jumps to M12; Enter takes it. Then the long name cannot be chosen.
+    PickerRig r("key m\nkey Enter\nkey a\nkey a\nkey a\nkey Enter\nkey Enter\n");
     std::vector<std::string> names;
     for (int i = 0; i < 30; ++i) names.push_back(std::string(1, 'A' + i % 26) + std::to_string(i) + ".SRF");
     names.push_back("averyveryverylongname.SRF");
-    MakeFiles(dir, names);
-    // "M" jumps to M12; Enter takes it. Then the long name cannot be chosen.
-    PickerRig r(dir, "key m\nkey Enter\nkey a\nkey a\nkey a\nkey Enter\nkey Enter\n");
+    MakeFiles(r.dir, names);
     ASSERT_EQ(FilePicker(r.p, picker::Parts), 1);
     EXPECT_EQ(r.p.picker.ChosenName, "M12.SRF");
     EXPECT_TRUE(r.p.picker.PickedFile.IsOpen());
@@ -75,21 +66,20 @@ TEST(FilePicker, LetterJumpScrollAndLongNames) {
 }
 
 TEST(FilePicker, TooManyEntriesListsTheFirst256) {
-    std::string dir = test::FreshDir();
+    const std::string msg = test::FreshDir() + "/msg.txt";
+    PickerRig r("text " + msg + "\nkey Enter\nkey Enter\n");
     std::vector<std::string> names;
     for (int i = 0; i < 300; ++i) names.push_back("F" + std::to_string(1000 + i) + ".PFL");
-    MakeFiles(dir, names);
-    PickerRig r(dir, "text " + dir + "/msg.txt\nkey Enter\nkey Enter\n");
+    MakeFiles(r.dir, names);
     EXPECT_EQ(FilePicker(r.p, picker::Printfiles), 1);
     EXPECT_EQ(r.p.picker.Count, 256);
     EXPECT_EQ(r.p.picker.ChosenName, "F1255.PFL");
-    EXPECT_NE(test::ReadHostFile(dir + "/msg.txt").find("Too many directory entries ! < Continue >"),
+    EXPECT_NE(test::ReadHostFile(msg).find("Too many directory entries ! < Continue >"),
               std::string::npos);
 }
 
 TEST(SelectMeasurement, OpensOnTheCurrentUnitAndCancelStillSetsUnits) {
-    std::string dir = test::FreshDir();
-    PickerRig r(dir, "key Down\nkey Enter\nkey Esc\n");
+    PickerRig r("key Down\nkey Enter\nkey Esc\n");
     r.p.UnitsMode = 4;
     r.p.cfg.Units.FractionStep = 12;
     SelectMeasurement(r.p);

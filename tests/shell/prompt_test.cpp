@@ -7,15 +7,9 @@ namespace tess {
 namespace {
 
 // A program with the built-in settings on a mode-12 screen, fed by a script.
-struct PromptRig {
-    explicit PromptRig(const std::string& script) : rig(test::FreshDir(), script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenMode(p.m.screen, 12);
-    }
-    std::string Row1() { return ReadRow(p.m.screen, 1); }
-    test::HeadlessRig rig;
-    Program p;
+struct PromptRig : test::ProgramRig {
+    explicit PromptRig(const std::string& script) : ProgramRig(script) {}
+    std::string Row1() { return Row(1); }
 };
 
 TEST(ParseLength, FeetInchesMetricAndPlain) {

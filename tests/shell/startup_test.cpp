@@ -55,17 +55,9 @@ TEST(StartUp, UnreadableSettingsEndTheProgramWithTheNumber) {
     EXPECT_NE(test::ReadHostFile(dir + "/msg.txt").find("< Continue >"), std::string::npos);
 }
 
-// A program past start-up with the built-in settings, for the menus.
-struct MenuRig {
-    explicit MenuRig(const std::string& script) : rig(test::FreshDir(), script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        InitBoxes(p.shell);
-        SetScreenMode(p.m.screen, 12);
-        DrawMenuBar(p);
-    }
-    test::HeadlessRig rig;
-    Program p;
+// A program past start-up with the built-in settings and the menu bar, for the menus.
+struct MenuRig : test::ProgramRig {
+    explicit MenuRig(const std::string& script) : ProgramRig(script) { DrawMenuBar(p); }
 };
 
 TEST(PullDown, ArrowsWrapAroundTheMenuBar) {

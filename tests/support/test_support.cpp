@@ -49,3 +49,38 @@ HeadlessRig::HeadlessRig(const std::string& dir, const std::string& script) {
 int RunProgramScript(HeadlessRig& rig) { return RunProgram(*rig.machine); }
 
 }  // namespace tess::test
+
+#include "database/object_writer.h"
+#include "shell/menus.h"
+
+namespace tess::test {
+
+ProgramRig::ProgramRig(const std::string& script) : dir(FreshDir()), rig(dir, script), p(*rig.machine) {
+    ConfigStartupValues(p.cfg);
+    ConfigDefaults(p.cfg);
+    SetScreenGeometry(p.cfg.Units, 12);
+    SetScreenMode(p.m.screen, 12);
+    InitBoxes(p.shell);
+    ResetWindows(p.drawing.View, 12);
+    FitLimits(Win(), p.drawing.View.Limits);
+}
+
+void ProgramRig::OpenScratchDrawing(bool openObject) {
+    EXPECT_EQ(p.db.file.Open(p.m.fs, "C:\\T.GVF", OpenMode::ReadWrite), 0);
+    p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
+    p.db.file.WriteI16(0);
+    p.db.DataEnd = kFirstRecordPos;
+    if (openObject) EXPECT_EQ(OpenObject(p.db, p.tables.DisplayList, {}, p.attrs), 0);
+}
+
+std::vector<DbRecord> ProgramRig::Records() {
+    std::vector<DbRecord> out;
+    RecordReader r = StartReading(p.db.file);
+    DbRecord rec;
+    while (NextRecord(r, rec)) out.push_back(rec);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.pos, p.db.DataEnd);  // the data end in the 0 word
+    return out;
+}
+
+}  // namespace tess::test

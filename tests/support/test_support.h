@@ -34,3 +34,30 @@ struct HeadlessRig {
 int RunProgramScript(HeadlessRig& rig);
 
 }  // namespace tess::test
+
+#include <vector>
+
+#include "database/record_reader.h"
+#include "shell/program_state.h"
+
+namespace tess::test {
+
+// A program past start-up in screen mode 12: the built-in settings, the
+// boxes, the windows reset (window 1 full-screen, the limits fitted), fed by
+// a script, with drive C: at a fresh test directory.
+struct ProgramRig {
+    explicit ProgramRig(const std::string& script = "");
+    WindowRecord& Win(int n = 1) { return p.drawing.View.Window[n - 1]; }
+    std::string Row(int r) { return ReadRow(p.m.screen, r); }
+    // A scratch drawing C:\T.GVF: an 898-byte header of zeros and the 0 word;
+    // with `openObject` also the first object under construction.
+    void OpenScratchDrawing(bool openObject);
+    // The records of the open drawing in file order; the reading must end
+    // cleanly on the 0 word at the data end.
+    std::vector<DbRecord> Records();
+    std::string dir;
+    HeadlessRig rig;
+    Program p;
+};
+
+}  // namespace tess::test

@@ -18,29 +18,15 @@ namespace {
 // Mode 12, plain numbers as units, window 1 full-screen and current over a
 // drawing file that holds only its end, so a regeneration can run. The
 // window's rectangle is set to a marker that any regeneration replaces.
-struct StatusRig {
-    explicit StatusRig(const std::string& script = "")
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenGeometry(p.cfg.Units, 12);
-        SetScreenMode(p.m.screen, 12);
+struct StatusRig : test::ProgramRig {
+    explicit StatusRig(const std::string& script = "") : ProgramRig(script) {
         p.UnitsMode = 43;
         SetUnits(43, p.cfg.Units);
-        ResetWindows(p.drawing.View, 12);
-        EXPECT_EQ(p.db.file.Open(p.m.fs, "C:\\T.GVF", OpenMode::ReadWrite), 0);
-        p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
-        p.db.file.WriteI16(0);
-        p.db.DataEnd = kFirstRecordPos;
+        OpenScratchDrawing(false);
         WindowRecord& w = Win();
         w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 1, w.PlaneY2 = 1;
     }
-    WindowRecord& Win(int n = 1) { return p.drawing.View.Window[n - 1]; }
     bool Regenerated() { return !(Win().PlaneX2 == 1 && Win().PlaneY2 == 1); }
-    std::string Row(int r) { return ReadRow(p.m.screen, r); }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 std::string Diamond() { return std::string(1, kTitleDiamond); }

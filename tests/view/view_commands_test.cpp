@@ -15,32 +15,19 @@ namespace {
 // Mode 12, plain numbers as units, window 1 full-screen and current over a
 // drawing file that holds only its end, so a regeneration can run. The
 // window's rectangle is set to a marker that any regeneration replaces.
-struct ViewRig {
-    explicit ViewRig(const std::string& script = "")
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenGeometry(p.cfg.Units, 12);
-        SetScreenMode(p.m.screen, 12);
+struct ViewRig : test::ProgramRig {
+    explicit ViewRig(const std::string& script = "") : ProgramRig(script) {
         p.UnitsMode = 43;
         SetUnits(43, p.cfg.Units);
-        ResetWindows(p.drawing.View, 12);
-        EXPECT_EQ(p.db.file.Open(p.m.fs, "C:\\T.GVF", OpenMode::ReadWrite), 0);
-        p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
-        p.db.file.WriteI16(0);
-        p.db.DataEnd = kFirstRecordPos;
+        OpenScratchDrawing(false);
         MarkRectangle();
     }
-    WindowRecord& Win() { return p.drawing.View.Window[0]; }
     void MarkRectangle() {
         WindowRecord& w = Win();
         w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 1, w.PlaneY2 = 1;
     }
     bool Regenerated() { return !(Win().PlaneX2 == 1 && Win().PlaneY2 == 1); }
     ProjectedPoint Project(const Point3& pt) { return ProjectPoint(MakeViewTransform(ViewParamsOf(Win())), pt); }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 void ExpectAngles(const WindowRecord& w, float x, float y, float z, const std::string& what) {
