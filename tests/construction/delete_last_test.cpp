@@ -79,17 +79,27 @@ TEST(DeleteLast, LineShortensCurvesAndArcsKeepingTheirExtraFields) {
         DrawingRig r;
         std::vector<Point3> pts;
         for (int i = 1; i <= 5; ++i) pts.push_back({float(i), 0, 0});
-        if (code == reccode::Polyline) ASSERT_EQ(AppendPolyline(r.p.db, pts), 0);
-        if (code == reccode::Curve) ASSERT_EQ(AppendCurve(r.p.db, 6, pts), 0);
-        if (code == reccode::Arc) ASSERT_EQ(AppendArc(r.p.db, {9, 8, 7}, pts), 0);
+        if (code == reccode::Polyline) {
+            ASSERT_EQ(AppendPolyline(r.p.db, pts), 0);
+        }
+        if (code == reccode::Curve) {
+            ASSERT_EQ(AppendCurve(r.p.db, 6, pts), 0);
+        }
+        if (code == reccode::Arc) {
+            ASSERT_EQ(AppendArc(r.p.db, {9, 8, 7}, pts), 0);
+        }
         ASSERT_EQ(DeleteLast(r.p, DeleteWhat::Line), 0);
         const std::vector<DbRecord> recs = r.Records();
         ASSERT_EQ(recs.size(), 2u);
         EXPECT_EQ(recs[1].code, code);
         ASSERT_EQ(recs[1].n, 4);
         EXPECT_EQ(recs[1].points[3].x, 4);
-        if (code == reccode::Curve) EXPECT_EQ(recs[1].curveParam, 6);
-        if (code == reccode::Arc) EXPECT_EQ(recs[1].centre, (Point3{9, 8, 7}));
+        if (code == reccode::Curve) {
+            EXPECT_EQ(recs[1].curveParam, 6);
+        }
+        if (code == reccode::Arc) {
+            EXPECT_EQ(recs[1].centre, (Point3{9, 8, 7}));
+        }
     }
 }
 
@@ -108,7 +118,9 @@ TEST(DeleteLast, LineOrSeriesAfterAClosedSurfaceReopensIt) {
         EXPECT_EQ(recs[0].link, h);
         EXPECT_EQ(recs[0].LineColor, 3);
         EXPECT_EQ(recs[0].layer, 2);
-        if (what == DeleteWhat::Line) EXPECT_EQ(recs[1].n, 3);
+        if (what == DeleteWhat::Line) {
+            EXPECT_EQ(recs[1].n, 3);
+        }
         EXPECT_EQ(r.p.db.Open.HeaderPos, h);
     }
 }

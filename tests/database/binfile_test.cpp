@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,25 +14,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string t = (stdfs::temp_directory_path() / "tessbinXXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        stdfs::remove_all(path, ec);
-    }
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(BinFile, ValuesAreLittleEndianAndRoundTrip) {
-    TempDir d;
+    test::TempDir d;
     DosFileSystem fs = MakeFileSystem(d.path);
     BinFile f;
     ASSERT_EQ(f.Open(fs, "VALUES.BIN", OpenMode::ReadWrite), 0);
@@ -46,7 +31,7 @@ TEST(BinFile, ValuesAreLittleEndianAndRoundTrip) {
     EXPECT_EQ(f.Pos(), 1 + 2 + 2 + 4 + 4 + 8 + 9 + 4 + 2);
     ASSERT_EQ(f.Flush(), 0);
 
-    std::string bytes = Slurp(d.path + "/VALUES.BIN");
+    std::string bytes = test::ReadHostFile(d.path + "/VALUES.BIN");
     EXPECT_EQ(bytes.substr(0, 8), std::string("\x34\x12\xfe\xff\xeb\x32\xa4\xf8", 8));
     EXPECT_EQ(bytes.substr(8, 4), std::string("\x00\x00\xc0\x3f", 4));
     EXPECT_EQ(bytes.substr(12, 8), std::string("\x9a\x99\x99\x99\x99\x99\xb9\xbf", 8));
@@ -65,7 +50,7 @@ TEST(BinFile, ValuesAreLittleEndianAndRoundTrip) {
 }
 
 TEST(BinFile, ReadsPastTheEndGiveZerosAndKeepTheFirstError) {
-    TempDir d;
+    test::TempDir d;
     DosFileSystem fs = MakeFileSystem(d.path);
     BinFile f;
     ASSERT_EQ(f.Open(fs, "SHORT.BIN", OpenMode::Write), 0);

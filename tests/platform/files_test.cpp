@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+
+#include "support/test_support.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,25 +16,8 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string t = (stdfs::temp_directory_path() / "tessfilesXXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        stdfs::remove_all(path, ec);
-    }
-};
-
 void MakeFile(const std::string& path, const std::string& content = "x") {
     std::ofstream(path, std::ios::binary) << content;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // C: holds Draw/Part.GVF, Draw/b.gvf, Draw/Notes.TXT, Draw/Sub/, AB, ab;
@@ -41,7 +26,7 @@ std::string Slurp(const std::string& path) {
 // Part.GVF.
 class DosFiles : public ::testing::Test {
 protected:
-    TempDir outside, dir;
+    test::TempDir outside, dir;
     std::string root;
     DosFileSystem fs;
 
@@ -107,7 +92,7 @@ TEST_F(DosFiles, PathsResolveWithoutRegardToCaseAndStayInsideTheDrive) {
 }
 
 TEST_F(DosFiles, FullPathsAndCurrentDirectories) {
-    TempDir d;
+    test::TempDir d;
     ASSERT_TRUE(MapDrive(fs, 'd', d.path));
     EXPECT_FALSE(MapDrive(fs, 'E', d.path + "/missing"));
     stdfs::create_directory(d.path + "/Work");
@@ -193,7 +178,7 @@ TEST_F(DosFiles, DeletesRenamesAndMakesDirectories) {
     MakeFile(root + "/Draw/a.txt", "A");
     MakeFile(root + "/Draw/b.txt", "B");
     EXPECT_EQ(RenameFile(fs, "\\draw\\A.TXT", "\\draw\\B.TXT"), 0);
-    EXPECT_EQ(Slurp(root + "/Draw/b.txt"), "A") << "the target is replaced in its own spelling";
+    EXPECT_EQ(test::ReadHostFile(root + "/Draw/b.txt"), "A") << "the target is replaced in its own spelling";
     EXPECT_EQ(RenameFile(fs, "\\draw\\a.txt", "\\x.txt"), 53);
     EXPECT_EQ(RenameFile(fs, "\\draw\\b.txt", "\\nodir\\x.txt"), 76);
     EXPECT_TRUE(FileExists(fs, "\\DRAW\\B.TXT"));
@@ -235,7 +220,7 @@ TEST_F(DosFiles, OpenReportsMissingFilesDirectoriesAndPermissions) {
 // Random reads, writes, truncations and flushes checked against a copy in
 // memory, with sizes around the cache size so that every boundary is crossed.
 TEST(HostFileBuffering, AgreesWithAModelAcrossBufferBoundaries) {
-    TempDir d;
+    test::TempDir d;
     std::string path = d.path + "/f.bin";
     std::mt19937 rng(7);
     std::vector<uint8_t> model;
@@ -278,14 +263,14 @@ TEST(HostFileBuffering, AgreesWithAModelAcrossBufferBoundaries) {
         ASSERT_EQ(f.Length(), int64_t(model.size()));
     }
     ASSERT_EQ(f.Close(), 0);
-    std::string disk = Slurp(path);
+    std::string disk = test::ReadHostFile(path);
     ASSERT_EQ(disk.size(), model.size());
     EXPECT_TRUE(std::equal(model.begin(), model.end(), disk.begin(),
                            [](uint8_t a, char b) { return a == uint8_t(b); }));
 }
 
 TEST(HostFileBuffering, ModesPositionsAndAppend) {
-    TempDir d;
+    test::TempDir d;
     std::string path = d.path + "/a.txt";
     HostFile f;
     ASSERT_EQ(f.OpenHost(path, OpenMode::Write), 0);
@@ -303,7 +288,7 @@ TEST(HostFileBuffering, ModesPositionsAndAppend) {
     HostFile moved = std::move(f);
     EXPECT_FALSE(f.IsOpen());
     ASSERT_EQ(moved.Close(), 0);
-    EXPECT_EQ(Slurp(path), "abcdef");
+    EXPECT_EQ(test::ReadHostFile(path), "abcdef");
 
     ASSERT_EQ(f.OpenHost(path, OpenMode::Read), 0);
     EXPECT_EQ(f.Read(0, buf, 1, got), 63);

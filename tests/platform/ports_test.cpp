@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_support.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,23 +13,6 @@ namespace tess {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string t = (stdfs::temp_directory_path() / "tessportsXXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        stdfs::remove_all(path, ec);
-    }
-};
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(Ports, NamesAndMappings) {
     struct Case {
@@ -51,7 +36,7 @@ TEST(Ports, NamesAndMappings) {
 }
 
 TEST(Ports, BytesReachFilesAndCommands) {
-    TempDir d;
+    test::TempDir d;
     PortMap map;
     map.startDir = d.path;
     map.targets["COM1"] = "com1.txt";  // relative to the start directory
@@ -64,23 +49,23 @@ TEST(Ports, BytesReachFilesAndCommands) {
         EXPECT_EQ(p.Write(bytes.data(), bytes.size()), 0);
         EXPECT_EQ(p.Close(), 0);
     }
-    EXPECT_EQ(Slurp(d.path + "/lpt1.out"), bytes + bytes);
+    EXPECT_EQ(test::ReadHostFile(d.path + "/lpt1.out"), bytes + bytes);
 
     ASSERT_EQ(p.Open(map, "com1"), 0);
     EXPECT_EQ(p.Write("AB", 2), 0);
     EXPECT_EQ(p.Close(), 0);
-    EXPECT_EQ(Slurp(d.path + "/com1.txt"), "AB");
+    EXPECT_EQ(test::ReadHostFile(d.path + "/com1.txt"), "AB");
 
     ASSERT_EQ(p.Open(map, "lpt2"), 0);
     EXPECT_TRUE(p.IsOpen());
     EXPECT_EQ(p.Write(bytes.data(), bytes.size()), 0);
     EXPECT_EQ(p.Close(), 0);
     EXPECT_FALSE(p.IsOpen());
-    EXPECT_EQ(Slurp(d.path + "/piped"), bytes);
+    EXPECT_EQ(test::ReadHostFile(d.path + "/piped"), bytes);
 }
 
 TEST(Ports, FailuresShowAsDeviceErrors) {
-    TempDir d;
+    test::TempDir d;
     PortMap map;
     map.startDir = d.path;
     map.targets["LPT1"] = d.path + "/missing/dir/lpt1";

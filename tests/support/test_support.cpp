@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace tess::test {
@@ -17,6 +18,23 @@ std::string FreshDir() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    for (;;) {
+        std::filesystem::path d = std::filesystem::temp_directory_path() /
+                                  ("tess-" + std::to_string(rd()) + std::to_string(rd()));
+        if (std::filesystem::create_directory(d)) {
+            path = d.string();
+            return;
+        }
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
 }
 
 std::string ReadHostFile(const std::string& path) {
@@ -70,7 +88,9 @@ void ProgramRig::OpenScratchDrawing(bool openObject) {
     p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
     p.db.file.WriteI16(0);
     p.db.DataEnd = kFirstRecordPos;
-    if (openObject) EXPECT_EQ(OpenObject(p.db, p.tables.DisplayList, {}, p.attrs), 0);
+    if (openObject) {
+        EXPECT_EQ(OpenObject(p.db, p.tables.DisplayList, {}, p.attrs), 0);
+    }
 }
 
 std::vector<DbRecord> ProgramRig::Records() {

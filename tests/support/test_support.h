@@ -9,6 +9,15 @@ namespace tess::test {
 // folder, named after the running test. Kept after the test so its files
 // can be looked at.
 std::string FreshDir();
+// A new empty directory under the system's temporary directory, removed
+// with everything in it when the object goes.
+struct TempDir {
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string path;
+};
 // Reads a whole host file ("" when missing).
 std::string ReadHostFile(const std::string& path);
 void WriteHostFile(const std::string& path, const std::string& bytes);
