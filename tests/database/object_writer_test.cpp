@@ -12,26 +12,7 @@
 namespace tess {
 namespace {
 
-// Expected file bytes, little-endian.
-struct Le {
-    std::string s;
-    Le& i16(int v) {
-        s += char(v & 0xFF);
-        s += char((v >> 8) & 0xFF);
-        return *this;
-    }
-    Le& i32(int64_t v) {
-        for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
-        return *this;
-    }
-    Le& f32(float v) {
-        uint8_t b[4];
-        lebytes::PutF32(b, v);
-        s.append(reinterpret_cast<char*>(b), 4);
-        return *this;
-    }
-    Le& pt(Point3 p) { return f32(p.x).f32(p.y).f32(p.z); }
-};
+using test::Le;
 
 Le HeaderImage(int code, int64_t link, Point3 ref, const CurrentAttributes& a) {
     Le h;

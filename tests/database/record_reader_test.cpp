@@ -11,24 +11,7 @@
 namespace tess {
 namespace {
 
-struct Le {
-    std::string s;
-    Le& i16(int v) {
-        s += char(v & 0xFF);
-        s += char((v >> 8) & 0xFF);
-        return *this;
-    }
-    Le& i32(int64_t v) {
-        for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF);
-        return *this;
-    }
-    Le& zeros(size_t n) {
-        s.append(n, '\0');
-        return *this;
-    }
-    // An ElementHeader with a zero reference point and attributes.
-    Le& header(int code, int64_t link, int layer) { return i16(code).i32(link).i16(layer).zeros(22); }
-};
+using test::Le;
 
 constexpr int64_t H0 = kFirstRecordPos;
 

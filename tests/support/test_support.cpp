@@ -73,6 +73,24 @@ int RunProgramScript(HeadlessRig& rig) { return RunProgram(*rig.machine); }
 
 namespace tess::test {
 
+Le& Le::i16(int v) {
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+    return *this;
+}
+
+Le& Le::i32(int64_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return *this;
+}
+
+Le& Le::f32(float v) {
+    uint8_t b[4];
+    lebytes::PutF32(b, v);
+    s.append(reinterpret_cast<char*>(b), 4);
+    return *this;
+}
+
 ProgramRig::ProgramRig(const std::string& script) : dir(FreshDir()), rig(dir, script), p(*rig.machine) {
     ConfigStartupValues(p.cfg);
     ConfigDefaults(p.cfg);

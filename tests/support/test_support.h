@@ -51,6 +51,21 @@ int RunProgramScript(HeadlessRig& rig);
 
 namespace tess::test {
 
+// Expected file bytes, little-endian, built field by field.
+struct Le {
+    std::string s;
+    Le& i16(int v);
+    Le& i32(int64_t v);
+    Le& f32(float v);
+    Le& pt(const Point3& p) { return f32(p.x).f32(p.y).f32(p.z); }
+    Le& zeros(size_t n) {
+        s.append(n, '\0');
+        return *this;
+    }
+    // An ElementHeader with a zero reference point and attributes.
+    Le& header(int code, int64_t link, int layer) { return i16(code).i32(link).i16(layer).zeros(22); }
+};
+
 // A program past start-up in screen mode 12: the built-in settings, the
 // boxes, the windows reset (window 1 full-screen, the limits fitted), fed by
 // a script, with drive C: at a fresh test directory.
