@@ -1,0 +1,115 @@
+// Whole sessions as a user runs them: the program started on a script,
+// figures drawn with typed coordinates and with cursor keys, the program
+// stopped between commands, the drawing loaded again.
+#include <gtest/gtest.h>
+
+#include "database/record_reader.h"
+#include "shell/config.h"
+#include "shell/program.h"
+#include "support/test_support.h"
+
+namespace tess {
+namespace {
+
+// Settings of an earlier run in VGA, so that no first-run question comes.
+void WriteVgaSettings(const std::string& dir) {
+    ConfigFile c;
+    ConfigStartupValues(c);
+    ConfigDefaults(c);
+    SetScreenGeometry(c.Units, 12);
+    DosFileSystem fs = MakeFileSystem(dir);
+    ASSERT_EQ(WriteConfigFile(fs, kConfigFileName, c), 0);
+}
+
+// Sign-on; File, Create, Drawing NAME; feet and inches; spacing 1, 1, 1;
+// Edit, CAD/CAM; the Line heading run.
+std::string CreateAndEnterEditor(const std::string& name) {
+    return "key Enter\nkey Down\nkey Enter\nkey Enter\ntype " + name +
+           "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
+           "key Right\nkey Enter\nkey Enter\n";
+}
+
+std::vector<DbRecord> ReadDrawing(const std::string& path) {
+    BinFile f;
+    DosFileSystem fs = MakeFileSystem("/");
+    EXPECT_EQ(f.Raw().OpenHost(path, OpenMode::Read), 0);
+    std::vector<DbRecord> out;
+    RecordReader r = StartReading(f);
+    DbRecord rec;
+    while (NextRecord(r, rec)) out.push_back(rec);
+    EXPECT_EQ(r.error, 0);
+    return out;
+}
+
+void ExpectPoints(const DbRecord& rec, const std::vector<Point3>& want) {
+    ASSERT_EQ(rec.code, reccode::Polyline);
+    ASSERT_EQ(rec.points.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_FLOAT_EQ(rec.points[i].x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(rec.points[i].y, want[i].y) << i;
+        EXPECT_FLOAT_EQ(rec.points[i].z, want[i].z) << i;
+    }
+}
+
+TEST(DrawingSession, RectangleByTypedCoordinatesAndTriangleByKeys) {
+    const std::string dir = test::FreshDir();
+    WriteVgaSettings(dir);
+    std::string script = CreateAndEnterEditor("T1") +
+        // Rectangle: first corner at the cursor (the origin); opposite corner
+        // typed through Coords, AbsUCS: (3, 2, 5) inches.
+        "key Down\nkey Down\nkey Enter\nkey Enter\n"
+        "key Esc\nkey C\nkey C\nkey Enter\nkey Enter\n"
+        "type 3\nkey Enter\ntype 2\nkey Enter\ntype 5\nkey Enter\n"
+        // Triangle by keys: (0,0,0), (4,0,0) and (0,4,0) with the cursor. The
+        // tools menu opens on Coords, used last: three C's come back to it.
+        "key Up\nkey Enter\n"
+        "key Esc\nkey C\nkey C\nkey C\nkey Enter\nkey Enter\n"
+        "type 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\n"
+        "key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n"
+        "key Left\nkey Left\nkey Left\nkey Left\nkey Up\nkey Up\nkey Up\nkey Up\nkey Enter\n";
+    // The script ends in the sub-menu: the program is stopped there.
+    test::HeadlessRig rig(dir, script);
+    EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
+
+    const std::vector<DbRecord> recs = ReadDrawing(dir + "/T1.gvf");
+    ASSERT_EQ(recs.size(), 7u);
+    EXPECT_EQ(recs[0].code, reccode::HeaderClosed);
+    ExpectPoints(recs[1], {{0, 0, 0}, {3, 0, 5}, {3, 2, 5}, {0, 2, 0}, {0, 0, 0}});
+    EXPECT_EQ(recs[2].code, reccode::EndClosed);
+    EXPECT_FLOAT_EQ(recs[0].ref.x, 1.5f);
+    EXPECT_FLOAT_EQ(recs[0].ref.y, 1);
+    EXPECT_FLOAT_EQ(recs[0].ref.z, 2.5f);
+    EXPECT_EQ(recs[3].code, reccode::HeaderClosed);
+    ExpectPoints(recs[4], {{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 0}});
+    EXPECT_FLOAT_EQ(recs[3].ref.x, 1);
+    EXPECT_FLOAT_EQ(recs[3].ref.y, 1);
+    EXPECT_EQ(recs[5].code, reccode::EndClosed);
+    EXPECT_EQ(recs[6].code, reccode::HeaderBuilding);
+
+    // Loading it again shows both surfaces.
+    test::HeadlessRig again(dir, "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Right\nkey Enter\n");
+    EXPECT_EQ(test::RunProgramScript(again), kExitScriptEnded);
+    EXPECT_NE(ReadRow(again.machine->screen, 1).find("Surfs=2"), std::string::npos)
+        << ReadRow(again.machine->screen, 1);
+}
+
+TEST(DrawingSession, SeriesGrowsInPlaceAndDeleteLastTakesItsLastPoint) {
+    const std::string dir = test::FreshDir();
+    WriteVgaSettings(dir);
+    std::string script = CreateAndEnterEditor("T2") +
+        // Line: start at the origin, three end points, then Exit from the tools.
+        "key Enter\nkey Enter\nkey Right\nkey Enter\nkey Up\nkey Enter\nkey Left\nkey Enter\n"
+        "key Esc\nkey E\nkey Enter\nkey Esc\nkey E\nkey Enter\n"
+        // Mdfy, DeleteLast, Line, then Esc (regeneration question: Auto).
+        "key Esc\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey D\nkey Enter\n"
+        "key Right\nkey Right\nkey Enter\nkey Esc\nkey Enter\n";
+    test::HeadlessRig rig(dir, script);
+    EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
+    const std::vector<DbRecord> recs = ReadDrawing(dir + "/T2.gvf");
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].code, reccode::HeaderBuilding);
+    ExpectPoints(recs[1], {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});  // (0, 1, 0) went
+}
+
+}  // namespace
+}  // namespace tess
