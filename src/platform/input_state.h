@@ -55,9 +55,9 @@ inline void MovePointer(InputState& in, int x, int y) {
     in.mouseY = y < 0 ? 0 : (y >= in.height ? in.height - 1 : y);
 }
 
-// True when an event is waiting that the program has not read yet.
-inline bool EventPending(const InputState& in) {
-    return !in.keys.empty() || in.buttonsLatched != 0 || in.mickeysX != 0 || in.mickeysY != 0;
-}
+// True when a key is waiting that the program has not read yet. Mouse
+// motion and clicks do not count: a program that is not using the mouse
+// never reads them, and one that is reads them at every poll.
+inline bool EventPending(const InputState& in) { return !in.keys.empty(); }
 
 }  // namespace tess

@@ -32,9 +32,9 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
 
 TEST(ScriptParse, KeysCarryScanCodesAndCharacters) {
     ScriptParseResult r = ParseScript(
-        "key Esc\nkey F10\nkey KpMinus\nkey Shift+Up\nkey a\nkey Shift+a\ntype Ab 1\"\n");
+        "key Esc\nkey F10\nkey KpMinus\nkey Shift+Up\nkey a\nkey Shift+a\ntype Ab 1\"\ntype   \n");
     ASSERT_EQ(r.error, "");
-    ASSERT_EQ(r.commands.size(), 7u);
+    ASSERT_EQ(r.commands.size(), 8u);
     auto k = [&](size_t i, size_t j = 0) { return r.commands[i].keys[j]; };
     EXPECT_EQ(k(0).key.scan, 1);
     EXPECT_EQ(k(0).key.ch, 27);
@@ -55,6 +55,7 @@ TEST(ScriptParse, KeysCarryScanCodesAndCharacters) {
     EXPECT_EQ(k(6, 3).key.scan, 2);
     EXPECT_EQ(k(6, 4).key.scan, 40);
     EXPECT_EQ(k(6, 4).key.ch, '"');
+    EXPECT_EQ(r.commands[7].keys.size(), 2u);  // blanks typed at the end of a line
 }
 
 // The headless host hands out script events only when the program waits, and

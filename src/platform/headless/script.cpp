@@ -62,8 +62,9 @@ ScriptParseResult ParseScript(const std::string& text) {
             cmd.kind = ScriptCommand::Key;
             cmd.keys.push_back(*stroke);
         } else if (verb == "type") {
-            // The text is the rest of the line after one separating blank.
-            std::string_view t = line.substr(4);
+            // The text is the rest of the raw line after one separating
+            // blank, trailing blanks included.
+            std::string_view t = std::string_view(raw).substr(raw.find("type") + 4);
             if (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
             while (!t.empty() && t.back() == '\r') t.remove_suffix(1);
             if (t.empty()) return fail("type needs a text");
