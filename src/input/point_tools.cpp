@@ -79,16 +79,6 @@ int PickForEntry(Program& p, int kind, Point3& a, Point3& b) {
     return 1;
 }
 
-// Foot of the perpendicular from LastPoint to the line AB; false for a line of length 0.
-bool PerpendicularFoot(const Point3& last, const Point3& a, const Point3& b, Point3& f) {
-    const float i = Length(a - b);
-    if (i == 0) return false;
-    const float k = Length(last - b), l = Length(a - last);
-    const float t = (l * l + i * i - k * k) / (2 * i);
-    f = a - (t / i) * (a - b);
-    return true;
-}
-
 void StartLock(Program& p, const Point3& direction) {
     const float len = Length(direction);
     if (len == 0) return;
@@ -100,6 +90,15 @@ void StartLock(Program& p, const Point3& direction) {
 }
 
 }  // namespace
+
+bool PerpendicularFoot(const Point3& last, const Point3& a, const Point3& b, Point3& f) {
+    const float i = Length(a - b);
+    if (i == 0) return false;
+    const float k = Length(last - b), l = Length(a - last);
+    const float t = (l * l + i * i - k * k) / (2 * i);
+    f = a - (t / i) * (a - b);
+    return true;
+}
 
 int EntryStep(Program& p) {
     WindowRecord& w = Current(p);

@@ -2,6 +2,8 @@
 // typed coordinates, cursor spacing, redraw and the window read-out.
 #pragma once
 
+#include "database/drawing_db.h"
+
 namespace tess {
 
 struct Program;
@@ -11,5 +13,8 @@ int PointToolsMenu(Program& p);
 // Runs the operation of EntryMode on the current window; -1 means go on,
 // anything else accept.
 int EntryStep(Program& p);
+// Foot of the perpendicular from `from` onto the line through a and b (on
+// its extension when it falls outside); false for a line of length 0.
+bool PerpendicularFoot(const Point3& from, const Point3& a, const Point3& b, Point3& foot);
 
 }  // namespace tess

@@ -124,3 +124,30 @@ TEST(RequestPoint, CursorLeavesNoTrace) {
 
 }  // namespace
 }  // namespace tess
+
+namespace tess {
+namespace {
+
+TEST(PointTools, PerpendicularFootOnTheLineOrItsExtension) {
+    struct Case {
+        Point3 from, a, b, foot;
+    };
+    const Case cases[] = {
+        {{2, 3, 0}, {0, 0, 0}, {4, 0, 0}, {2, 0, 0}},     // above the middle
+        {{7, -1, 0}, {0, 0, 0}, {4, 0, 0}, {7, 0, 0}},    // beyond B: on the extension
+        {{-2, 5, 1}, {0, 0, 0}, {0, 0, 4}, {0, 0, 1}},    // a vertical line
+        {{1, 1, 0}, {0, 0, 0}, {2, 2, 0}, {1, 1, 0}},     // already on the line
+    };
+    for (const Case& c : cases) {
+        Point3 f;
+        ASSERT_TRUE(PerpendicularFoot(c.from, c.a, c.b, f));
+        EXPECT_NEAR(f.x, c.foot.x, 1e-5);
+        EXPECT_NEAR(f.y, c.foot.y, 1e-5);
+        EXPECT_NEAR(f.z, c.foot.z, 1e-5);
+    }
+    Point3 f;
+    EXPECT_FALSE(PerpendicularFoot({1, 1, 1}, {2, 2, 2}, {2, 2, 2}, f));  // no line: no snap
+}
+
+}  // namespace
+}  // namespace tess

@@ -94,3 +94,55 @@ TEST(SelectMeasurement, OpensOnTheCurrentUnitAndCancelStillSetsUnits) {
 
 }  // namespace
 }  // namespace tess
+
+#include "shell/directories.h"
+
+namespace tess {
+namespace {
+
+TEST(GetDirectory, ByCodeWithABackslashAppended) {
+    struct Case {
+        const char *drawSwitch, *drawPath, *optSwitch, *optPath, *redrawSwitch, *redrawPath;
+        int code;
+        const char* result;
+        bool optimised;
+    };
+    const Case cases[] = {
+        {"Off", "", "On ", "d:\\tmp", "Off", "", 1, "d:\\tmp\\", true},
+        {"Off", "", "Off", "", "Off", "", 1, "", false},
+        {"On ", "c:\\draw\\", "Off", "d:\\tmp", "Off", "", 1, "c:\\draw\\", false},
+        {"Off", "", "Off", "", "On ", " e:\\pages ", 2, "e:\\pages\\", true},
+        {"Off", "", "Off", "", "Off", "e:\\pages", 2, "", false},
+        {"On ", "c:", "Off", "", "Off", "", 3, "c:\\", false},
+        {"Off", "", "Off", "", "Off", "e:\\pages", 4, "e:\\pages\\", false},
+    };
+    for (const Case& c : cases) {
+        ConfigFile cfg;
+        cfg.DrawingDirSwitch() = c.drawSwitch;
+        cfg.DrawingDirPath() = c.drawPath;
+        cfg.DrawingOptSwitch() = c.optSwitch;
+        cfg.DrawingOptPath() = c.optPath;
+        cfg.RedrawOptSwitch() = c.redrawSwitch;
+        cfg.RedrawOptPath() = c.redrawPath;
+        bool used = !c.optimised;
+        EXPECT_EQ(GetDirectory(cfg, c.code, &used), c.result) << c.code << " " << c.optPath;
+        EXPECT_EQ(used, c.optimised) << c.code;
+    }
+    ConfigFile cfg;
+    cfg.DrawingOptSwitch() = "On ";
+    EXPECT_EQ(GetDirectory(cfg, 5), "");
+    EXPECT_EQ(cfg.DrawingOptSwitch(), "Off");  // 5 turns the working copies off
+}
+
+TEST(DirectorySettings, PathsNeedADriveLetter) {
+    // Drawing: "tmp" refused; "c:" taken; then Drawing again switches it off; Esc.
+    test::ProgramRig r("key Enter\ntype tmp\nkey Enter\nkey Enter\nkey Enter\ntype c:\nkey Enter\n"
+                       "key Esc\n");
+    DirectorySettings(r.p);
+    EXPECT_EQ(r.p.cfg.DrawingDirSwitch(), "On ");
+    EXPECT_EQ(r.p.cfg.DrawingDirPath(), "c:" + std::string(48, ' '));
+    EXPECT_EQ(r.p.shell.DrawingPath, "c:\\No File");
+}
+
+}  // namespace
+}  // namespace tess

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "database/drawing_file.h"
+#include "shell/menus.h"
+#include "support/test_support.h"
+
+namespace tess {
+namespace {
+
+// Leaves the side menu: row 8, right column, Enter.
+const char* kExitEditor = "key Esc\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                          "key Right\nkey Enter\n";
+
+TEST(Touchup, AdditionsStayBehindTheEndOfTheData) {
+    // Touchup, Continue; Line: start at the cursor, one end point, then cancel
+    // the next with the tools' Exit and leave the editor. Then Touchup again
+    // and straight out.
+    test::ProgramRig r(std::string("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Right\nkey Enter\n"
+                                   "key Esc\nkey E\nkey Enter\nkey Esc\nkey E\nkey Enter\n") +
+                       kExitEditor + "key Enter\n" + kExitEditor);
+    Program& p = r.p;
+    ASSERT_EQ(MakeNewFiles(p, DrawingKind::Drawing, "TU"), 0);
+    ASSERT_EQ(StartNewDrawing(p), 0);
+    const int64_t end = p.db.DataEnd;
+
+    TouchupMode(p);
+    EXPECT_TRUE(p.shell.TouchupActive);
+    EXPECT_EQ(p.db.DataEnd, end);  // readers see the drawing as it was
+    p.db.file.Seek(end);
+    EXPECT_EQ(p.db.file.ReadI16(), 0);
+    EXPECT_GT(p.touchup.AdditionsEnd, end);
+    EXPECT_EQ(p.touchup.SetAsideWord, 4);  // the line's record begins there
+
+    TouchupMode(p);  // the additions come back while the mode runs, and go again
+    EXPECT_EQ(p.db.DataEnd, end);
+    p.db.file.Seek(end);
+    EXPECT_EQ(p.db.file.ReadI16(), 0);
+    EXPECT_EQ(p.touchup.SetAsideWord, 4);
+}
+
+}  // namespace
+}  // namespace tess
