@@ -1,7 +1,7 @@
 // Purge of a 50 MB drawing in which every third object is deleted, against
 // a plain copy of a file of the same size made by the program's own copy.
-// Both report MB/s of the source drawing; compare BM_PurgeDrawing with
-// BM_CopyDrawing.
+// Both report MB/s of the source drawing over wall-clock time (the work is
+// mostly file traffic); compare BM_PurgeDrawing with BM_CopyDrawing.
 //
 // Every purge iteration starts from a fresh copy of the untouched drawing
 // (made with the timer stopped), since a purge compacts the file in place.
@@ -113,7 +113,7 @@ void BM_PurgeDrawing(benchmark::State& state) {
     state.counters["removed"] = res.objectsRemoved;
     state.counters["MB_after"] = static_cast<double>(res.dataEnd + 1) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_PurgeDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurgeDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyDrawing(benchmark::State& state) {
     Fixture& f = Shared();
@@ -125,6 +125,6 @@ void BM_CopyDrawing(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * f.bytes);
 }
-BENCHMARK(BM_CopyDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyDrawing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
