@@ -51,18 +51,18 @@ std::string EntryText(const Program& p, int k) {
 void BuildFileList(Program& p, int mode) {
     PickerState& ps = p.picker;
     std::string dir;
-    std::string spec;
+    std::string pattern;
     if (mode == picker::Listing) {
-        spec = ps.ListPattern;
-        size_t cut = spec.find_last_of("\\:");
-        dir = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
+        pattern = ps.ListPattern;
+        size_t cut = pattern.find_last_of("\\:");
+        dir = cut == std::string::npos ? "" : pattern.substr(0, cut + 1);
     } else {
         // Drawings and fonts for editing are opened from the drawing directory.
         if (mode == picker::Drawings || mode == picker::FontsToEdit) dir = GetDirectory(p.cfg, 3);
-        spec = dir + "*." + Extension(mode);
+        pattern = dir + "*." + Extension(mode);
     }
     std::vector<DirEntry> found;
-    ListFiles(p.m.fs, spec, false, found);
+    ListFiles(p.m.fs, pattern, false, found);
     ps.FullNames.assign(1, "");
     ps.Count = 0;
     for (const DirEntry& e : found) {

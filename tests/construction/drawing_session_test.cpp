@@ -11,16 +11,6 @@
 namespace tess {
 namespace {
 
-// Settings of an earlier run in VGA, so that no first-run question comes.
-void WriteVgaSettings(const std::string& dir) {
-    ConfigFile c;
-    ConfigStartupValues(c);
-    ConfigDefaults(c);
-    SetScreenGeometry(c.Units, 12);
-    DosFileSystem fs = MakeFileSystem(dir);
-    ASSERT_EQ(WriteConfigFile(fs, kConfigFileName, c), 0);
-}
-
 // Sign-on; File, Create, Drawing NAME; feet and inches; spacing 1, 1, 1;
 // Edit, CAD/CAM; the Line heading run.
 std::string CreateAndEnterEditor(const std::string& name) {
@@ -53,7 +43,7 @@ void ExpectPoints(const DbRecord& rec, const std::vector<Point3>& want) {
 
 TEST(DrawingSession, RectangleByTypedCoordinatesAndTriangleByKeys) {
     const std::string dir = test::FreshDir();
-    WriteVgaSettings(dir);
+    test::WriteVgaSettings(dir);
     std::string script = CreateAndEnterEditor("T1") +
         // Rectangle: first corner at the cursor (the origin); opposite corner
         // typed through Coords, AbsUCS: (3, 2, 5) inches.
@@ -95,7 +85,7 @@ TEST(DrawingSession, RectangleByTypedCoordinatesAndTriangleByKeys) {
 
 TEST(DrawingSession, SeriesGrowsInPlaceAndDeleteLastTakesItsLastPoint) {
     const std::string dir = test::FreshDir();
-    WriteVgaSettings(dir);
+    test::WriteVgaSettings(dir);
     std::string script = CreateAndEnterEditor("T2") +
         // Line: start at the origin, three end points, then Exit from the tools.
         "key Enter\nkey Enter\nkey Right\nkey Enter\nkey Up\nkey Enter\nkey Left\nkey Enter\n"

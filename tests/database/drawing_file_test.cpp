@@ -43,11 +43,6 @@ struct Rig {
     Program p;
 };
 
-int16_t I16At(const std::string& b, size_t at) {
-    int16_t v;
-    std::memcpy(&v, b.data() + at, 2);
-    return v;
-}
 int32_t I32At(const std::string& b, size_t at) {
     int32_t v;
     std::memcpy(&v, b.data() + at, 4);
@@ -109,10 +104,10 @@ TEST(DrawingFile, NewDrawingIsHeaderAnObjectUnderConstructionAndTheEndWord) {
     NewDrawing(r.p, "PART");
     const std::string b = r.Bytes("PART.gvf");
     ASSERT_EQ(b.size(), size_t{kDrawingHeaderBytes + kElementHeaderBytes + 2});
-    EXPECT_EQ(I16At(b, 898), reccode::HeaderBuilding);
+    EXPECT_EQ(test::I16At(b, 898), reccode::HeaderBuilding);
     EXPECT_EQ(I32At(b, 900), kFirstRecordPos);  // linked to itself
-    EXPECT_EQ(I16At(b, 904), 1);                // layer 1
-    EXPECT_EQ(I16At(b, 928), 0);
+    EXPECT_EQ(test::I16At(b, 904), 1);                // layer 1
+    EXPECT_EQ(test::I16At(b, 928), 0);
     EXPECT_EQ(r.Bytes("PART.lyr"), std::string("No name        X"));
     EXPECT_TRUE(r.p.shell.DrawingOpen);
     EXPECT_EQ(r.p.shell.DrawingPath, "C:\\PART.gvf");
@@ -137,18 +132,18 @@ TEST(DrawingFile, HeaderCarriesEverySettingThroughTheFile) {
     WriteDrawingHeader(p);
 
     const std::string b = r.Bytes("HDR.gvf");
-    EXPECT_EQ(I16At(b, 824), 12);
+    EXPECT_EQ(test::I16At(b, 824), 12);
     EXPECT_EQ(b.substr(826, 6), "'     ");
     EXPECT_EQ(I32At(b, 832), 100);
     EXPECT_EQ(b.substr(840, 4), "\xDE\xAD\xBE\xEF");
-    EXPECT_EQ(I16At(b, 844), 18);
+    EXPECT_EQ(test::I16At(b, 844), 18);
     EXPECT_EQ(F32At(b, 846), -50);  // XMin
     EXPECT_EQ(F32At(b, 854), 50);   // XMax
     EXPECT_EQ(F32At(b, 866), 0.25f);
     EXPECT_EQ(F32At(b, 886), 0.75f);
-    EXPECT_EQ(I16At(b, 890), 1);
+    EXPECT_EQ(test::I16At(b, 890), 1);
     EXPECT_EQ(I32At(b, 892), 0);
-    EXPECT_EQ(I16At(b, 896), 0);
+    EXPECT_EQ(test::I16At(b, 896), 0);
 
     // Another program reads the same settings back.
     Program q(*r.rig.machine);
@@ -230,7 +225,7 @@ TEST(DrawingFile, CreateAsksNameUnitsAndSpacingThenMakesTheDrawing) {
     ASSERT_EQ(b.size(), 930u);
     EXPECT_EQ(F32At(b, 862), 2);
     EXPECT_EQ(F32At(b, 866), 1);
-    EXPECT_EQ(I16At(b, 898), reccode::HeaderBuilding);
+    EXPECT_EQ(test::I16At(b, 898), reccode::HeaderBuilding);
 }
 
 TEST(DrawingFile, RefusedNamesAreAskedAgainAndTouchNothing) {

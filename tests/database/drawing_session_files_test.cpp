@@ -21,16 +21,6 @@ namespace fs = std::filesystem;
 constexpr size_t kEmptyDrawingBytes = kDrawingHeaderBytes + kElementHeaderBytes + 2;
 constexpr size_t kLayerRecordBytes = 16;
 
-// Settings of an earlier run in VGA, so that no first-run question comes.
-void WriteVgaSettings(const std::string& dir) {
-    ConfigFile c;
-    ConfigStartupValues(c);
-    ConfigDefaults(c);
-    SetScreenGeometry(c.Units, 12);
-    DosFileSystem dfs = MakeFileSystem(dir);
-    ASSERT_EQ(WriteConfigFile(dfs, kConfigFileName, c), 0);
-}
-
 // From the File pull-down on Load: Create, Drawing NAME, feet and inches,
 // spacing 1, 1, 1; the File pull-down stays open on Create.
 std::string CreateDrawing(const std::string& name) {
@@ -74,7 +64,7 @@ std::vector<int> RecordCodes(const std::string& hostPath) {
 
 TEST(DrawingSessionFiles, CreatedDrawingOutlivesQuitAndLoadsThroughThePicker) {
     const std::string dir = test::FreshDir();
-    WriteVgaSettings(dir);
+    test::WriteVgaSettings(dir);
     test::HeadlessRig first(dir, "key Enter\n" + CreateDrawing("PLAN") + kQuit);
     ASSERT_EQ(test::RunProgramScript(first), kExitQuit);
     EXPECT_EQ(fs::file_size(dir + "/PLAN.gvf"), kEmptyDrawingBytes);
@@ -98,7 +88,7 @@ TEST(DrawingSessionFiles, WorkingCopyGoesHomeOnlyWhenTheEditsAreSaved) {
         SCOPED_TRACE(saved ? "Yes" : "No");
         const std::string dir = test::FreshDir();
         const test::TempDir shots;
-        WriteVgaSettings(dir);
+        test::WriteVgaSettings(dir);
         fs::create_directory(dir + "/WORK");
 
         // The new drawing is made in C:\WORK and saved home at quit.

@@ -31,12 +31,6 @@ struct Rig {
     Program p;
 };
 
-int16_t I16At(const std::string& b, size_t at) {
-    int16_t v;
-    std::memcpy(&v, b.data() + at, 2);
-    return v;
-}
-
 void NewFont(Program& p, const std::string& name, int16_t w, int16_t n) {
     ASSERT_EQ(CheckNewName(p, DrawingKind::Font, name), 0);
     ResetViewForNewDrawing(p);
@@ -54,12 +48,12 @@ TEST(FontFile, NewFontHasEverySlotEndedAndAnObjectInSlotZero) {
     ASSERT_TRUE(r.p.shell.DrawingOpen);
     const std::string b = r.Bytes("FNT.fnt");
     ASSERT_EQ(b.size(), 57904u);
-    EXPECT_EQ(I16At(b, 898), 300);
-    EXPECT_EQ(I16At(b, 900), 96);
-    EXPECT_EQ(I16At(b, 902), reccode::HeaderBuilding);
-    EXPECT_EQ(I16At(b, 904), 903);  // its link: its own position
-    EXPECT_EQ(I16At(b, 932), 0);
-    for (int k = 1; k < 96; ++k) EXPECT_EQ(I16At(b, 902 + 600 * k), 0) << k;
+    EXPECT_EQ(test::I16At(b, 898), 300);
+    EXPECT_EQ(test::I16At(b, 900), 96);
+    EXPECT_EQ(test::I16At(b, 902), reccode::HeaderBuilding);
+    EXPECT_EQ(test::I16At(b, 904), 903);  // its link: its own position
+    EXPECT_EQ(test::I16At(b, 932), 0);
+    for (int k = 1; k < 96; ++k) EXPECT_EQ(test::I16At(b, 902 + 600 * k), 0) << k;
     EXPECT_EQ(r.p.drawing.RecordStart, 903);
     EXPECT_EQ(r.Bytes("FNT.lyr"), std::string("No name        X"));
 }
@@ -103,7 +97,7 @@ TEST(FontFile, LoadingSelectsTheSlotOfThePressedKey) {
     EXPECT_EQ(r.p.db.Open.HeaderPos, slot);
     EXPECT_EQ(r.p.db.DataEnd, slot + kElementHeaderBytes);
     r.p.db.file.Flush();
-    EXPECT_EQ(I16At(r.Bytes("FNT.fnt"), slot - 1), reccode::HeaderBuilding);
+    EXPECT_EQ(test::I16At(r.Bytes("FNT.fnt"), slot - 1), reccode::HeaderBuilding);
 }
 
 TEST(FontFile, KeysOutsideTheFontAreRefused) {

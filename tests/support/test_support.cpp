@@ -91,6 +91,21 @@ Le& Le::f32(float v) {
     return *this;
 }
 
+void WriteVgaSettings(const std::string& dir) {
+    ConfigFile c;
+    ConfigStartupValues(c);
+    ConfigDefaults(c);
+    SetScreenGeometry(c.Units, 12);
+    ASSERT_EQ(WriteConfigFile(MakeFileSystem(dir), kConfigFileName, c), 0);
+}
+
+int16_t I16At(const std::string& bytes, size_t at) {
+    int16_t v = 0;
+    if (at + 2 <= bytes.size()) v = static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                                                         (static_cast<uint8_t>(bytes[at + 1]) << 8));
+    return v;
+}
+
 ProgramRig::ProgramRig(const std::string& script) : dir(FreshDir()), rig(dir, script), p(*rig.machine) {
     ConfigStartupValues(p.cfg);
     ConfigDefaults(p.cfg);

@@ -66,6 +66,12 @@ struct Le {
     Le& header(int code, int64_t link, int layer) { return i16(code).i32(link).i16(layer).zeros(22); }
 };
 
+// Settings of an earlier run in VGA ("vexal.def" in a directory), so that a
+// run of the program there asks no first-run question.
+void WriteVgaSettings(const std::string& dir);
+// The i16 at a 0-based offset of a byte string.
+int16_t I16At(const std::string& bytes, size_t at);
+
 // A program past start-up in screen mode 12: the built-in settings, the
 // boxes, the windows reset (window 1 full-screen, the limits fitted), fed by
 // a script, with drive C: at a fresh test directory.
