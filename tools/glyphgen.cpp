@@ -206,6 +206,58 @@ std::string Hex2(unsigned v) {
 
 }  // namespace
 
+
+// Arms of the box-drawing characters 179..218 (up, down, left, right):
+// 0 none, 1 single line, 2 double line.
+constexpr int kBoxArms[40][4] = {
+    {1, 1, 0, 0}, {1, 1, 1, 0}, {1, 1, 2, 0}, {2, 2, 1, 0}, {0, 2, 1, 0}, {0, 1, 2, 0}, {2, 2, 2, 0},
+    {2, 2, 0, 0}, {0, 2, 2, 0}, {2, 0, 2, 0}, {2, 0, 1, 0}, {1, 0, 2, 0}, {0, 1, 1, 0}, {1, 0, 0, 1},
+    {1, 0, 1, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 2}, {2, 2, 0, 1},
+    {2, 0, 0, 2}, {0, 2, 0, 2}, {2, 0, 2, 2}, {0, 2, 2, 2}, {2, 2, 0, 2}, {0, 0, 2, 2}, {2, 2, 2, 2},
+    {1, 0, 2, 2}, {2, 0, 1, 1}, {0, 1, 2, 2}, {0, 2, 1, 1}, {2, 0, 0, 1}, {1, 0, 0, 2}, {0, 1, 0, 2},
+    {0, 2, 0, 1}, {2, 2, 1, 1}, {1, 1, 2, 2}, {1, 0, 1, 0}, {0, 1, 0, 1},
+};
+
+// Builds characters the font lacks from glyphs it has: a box-drawing piece
+// from the halves of the plain single and double lines (179, 186, 196, 205),
+// the half blocks (221, 222) from the full block, and "almost equal" (247)
+// from two tildes.
+void ComposeMissing(std::array<Glyph, 256>& g, const std::array<bool, 256>& missing) {
+    auto usable = [&](int c) { return !missing[c]; };
+    if (usable(179) && usable(186) && usable(196) && usable(205)) {
+        for (int c = 179; c <= 218; ++c) {
+            if (!missing[c]) continue;
+            const int* arm = kBoxArms[c - 179];
+            Glyph out{};
+            for (int r = 0; r < 8; ++r) {
+                const bool top = r < 4;
+                const int vertical = top ? arm[0] : arm[1];
+                if (vertical) out[r] |= g[vertical == 1 ? 179 : 186][r];
+                if (arm[2]) out[r] |= g[arm[2] == 1 ? 196 : 205][r] & 0xF8;
+                if (arm[3]) out[r] |= g[arm[3] == 1 ? 196 : 205][r] & 0x1F;
+            }
+            g[c] = out;
+        }
+    }
+    // The left and right half blocks from the full block.
+    for (int c : {221, 222}) {
+        if (!missing[c] || !usable(219)) continue;
+        for (int r = 0; r < 8; ++r) g[c][r] = g[219][r] & (c == 221 ? 0xF0 : 0x0F);
+    }
+    if (missing[247] && usable('~')) {
+        std::vector<uint8_t> rows;
+        for (uint8_t row : g['~'])
+            if (row != 0 && rows.size() < 3) rows.push_back(row);
+        Glyph out{};
+        const size_t n = rows.size();
+        for (size_t i = 0; i < n && 1 + n + 1 + i < 8; ++i) {
+            out[1 + i] = rows[i];
+            out[1 + n + 1 + i] = rows[i];
+        }
+        g[247] = out;
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
         std::cerr << "usage: glyphgen <font.psf.gz> <out.cpp> [<unicode map>]\n";
@@ -229,6 +281,7 @@ int main(int argc, char** argv) {
     }
 
     std::array<Glyph, 256> out{};
+    std::array<bool, 256> missing{};
     int fallbacks = 0;
     for (int c = 1; c < 256; ++c) {
         const uint32_t u = kCp437[c];
@@ -249,9 +302,11 @@ int main(int argc, char** argv) {
         if (chosen < 0) {
             chosen = c;
             ++fallbacks;
+            missing[c] = true;
         }
         out[c] = font.glyphs[chosen];
     }
+    ComposeMissing(out, missing);
     // Character 0 is always blank.
     out[0] = Glyph{};
 
@@ -296,6 +351,7 @@ int main(int argc, char** argv) {
     }
     if (fallbacks > 0)
         std::cerr << "glyphgen: " << fallbacks
-                  << " characters have no glyph of their own in the font; the glyph at the same position stands in\n";
+                  << " characters have no glyph of their own in the font; box pieces, half blocks and 247 are composed, "
+                     "the others take the glyph at the same position\n";
     return 0;
 }
