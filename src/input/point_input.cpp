@@ -39,9 +39,9 @@ void XorPlaneSegment(Program& p, const WindowRecord& w, float x1, float y1, floa
     auto b = PlaneToScreen(PlaneOf(w), PortOf(w), x2, y2);
     if (!a || !b) return;
     Screen& s = p.m.screen;
+    WholeScreen keep(s);  // the viewport in force comes back afterwards
     SetViewport(s, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
     DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], colour, 0x5555, DrawMode::Xor);
-    ResetViewport(s);
 }
 
 void XorWorldSegment(Program& p, const WindowRecord& w, const ViewTransform& t, const Point3& a,
@@ -176,9 +176,9 @@ void DrawMarker(Program& p, int window, int shape, const Point3& at, float size,
             auto px = PlaneToScreen(PlaneOf(w), PortOf(w), c.x, c.y);
             if (!px) break;
             Screen& s = p.m.screen;
+            WholeScreen keep(s);
             SetViewport(s, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
             SetPixel(s, (*px)[0], (*px)[1], colour, DrawMode::Xor);
-            ResetViewport(s);
             break;
         }
         case marker::LineTo:
