@@ -126,6 +126,14 @@ void ProgramRig::OpenScratchDrawing(bool openObject) {
     }
 }
 
+void ProgramRig::PrepareRegenProbe() {
+    p.UnitsMode = 43;
+    SetUnits(43, p.cfg.Units);
+    OpenScratchDrawing(false);
+    WindowRecord& w = Win();
+    w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 1, w.PlaneY2 = 1;
+}
+
 std::vector<DbRecord> ProgramRig::Records() {
     std::vector<DbRecord> out;
     RecordReader r = StartReading(p.db.file);

@@ -82,6 +82,11 @@ struct ProgramRig {
     // A scratch drawing C:\T.GVF: an 898-byte header of zeros and the 0 word;
     // with `openObject` also the first object under construction.
     void OpenScratchDrawing(bool openObject);
+    // Plain-number units and a scratch drawing holding only its end; window
+    // 1's rectangle set to a marker that any regeneration replaces, so that
+    // Regenerated() tells whether one ran.
+    void PrepareRegenProbe();
+    bool Regenerated() { return !(Win().PlaneX2 == 1 && Win().PlaneY2 == 1); }
     // The records of the open drawing in file order; the reading must end
     // cleanly on the 0 word at the data end.
     std::vector<DbRecord> Records();

@@ -19,14 +19,7 @@ namespace {
 // drawing file that holds only its end, so a regeneration can run. The
 // window's rectangle is set to a marker that any regeneration replaces.
 struct StatusRig : test::ProgramRig {
-    explicit StatusRig(const std::string& script = "") : ProgramRig(script) {
-        p.UnitsMode = 43;
-        SetUnits(43, p.cfg.Units);
-        OpenScratchDrawing(false);
-        WindowRecord& w = Win();
-        w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 1, w.PlaneY2 = 1;
-    }
-    bool Regenerated() { return !(Win().PlaneX2 == 1 && Win().PlaneY2 == 1); }
+    explicit StatusRig(const std::string& script = "") : ProgramRig(script) { PrepareRegenProbe(); }
 };
 
 std::string Diamond() { return std::string(1, kTitleDiamond); }
