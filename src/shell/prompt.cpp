@@ -67,6 +67,9 @@ void DrawChoiceLine(Program& p, std::string_view text, int colour) {
 }
 
 std::string AskChoiceIn(Program& p, std::string_view text, int colour) {
+    // The prompt line lies outside every window: whatever viewport is
+    // selected, the line's image and highlights are drawn unclipped.
+    WholeScreen whole(p.m.screen);
     PromptState& ps = p.prompt;
     const int variant = p.point.ConstructionState;
     if (variant == kChoiceRemove) {

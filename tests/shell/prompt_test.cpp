@@ -119,3 +119,20 @@ TEST(WaitEvent, MouseStepsBecomeKeys) {
 
 }  // namespace
 }  // namespace tess
+
+namespace tess {
+namespace {
+
+// A window's viewport left selected by a command does not clip the prompt line.
+TEST(AskChoice, HighlightsWithAWindowViewportSelected) {
+    test::ProgramRig r("key Enter\n");
+    SetViewport(r.p.m.screen, 1, 17, 638, 470);
+    r.p.point.ConstructionState = kChoiceShowOnly;
+    AskChoice(r.p, "Go < Yes >");
+    EXPECT_EQ(GetPixel(r.p.m.screen, 4 * 8, 20), 0);  // inside the viewport: untouched
+    ResetViewport(r.p.m.screen);
+    EXPECT_EQ(GetPixel(r.p.m.screen, 4 * 8, 7), 15);  // the choice is highlighted
+}
+
+}  // namespace
+}  // namespace tess
