@@ -7,8 +7,8 @@
 
 #include "picking/pick.h"
 #include "platform/headless/headless_host.h"
-#include "shell/program_state.h"
-#include "view/window_record.h"
+#include "shell/program.h"
+#include "database/window_record.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ void BM_PickEmptySpace(benchmark::State& state) {
     tess::HeadlessHost host({});
     tess::Machine m{host, {}, {}, {}};
     tess::Program p(m);
-    tess::ResetWindows(p.drawing.View, 12);
-    tess::WindowRecord& w = p.drawing.View.Window[0];
+    tess::ResetWindows(p.windows, 12);
+    tess::WindowRecord& w = p.windows.Window[0];
     w.PortX1 = 0, w.PortY1 = 40, w.PortX2 = 640, w.PortY2 = 440;
     w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 64, w.PlaneY2 = 40;
     p.cfg.Aperture = 8;
@@ -56,8 +56,8 @@ void BM_PickEmptySpace(benchmark::State& state) {
     };
 
     for (auto _ : state) {
-        p.drawing.View.CurrentPoint = {30, 32, 0};
-        int status = tess::PickObject(p, tess::kPickAtCurrentPoint);
+        p.windows.CurrentPoint = {30, 32, 0};
+        int status = tess::PickAt(p, tess::PickKind::Object);
         benchmark::DoNotOptimize(status);
         if (status != tess::kPickNone) state.SkipWithError("something was picked");
     }

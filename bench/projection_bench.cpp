@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "view/projection.h"
+#include "display/projection.h"
 
 namespace {
 

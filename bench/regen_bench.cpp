@@ -13,15 +13,16 @@
 #include <random>
 #include <vector>
 
+#include "shell/file_commands.h"
 #include "database/drawing_file.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
-#include "shell/directories.h"
-#include "shell/program_state.h"
-#include "view/regen.h"
+#include "database/directories.h"
+#include "shell/program.h"
+#include "display/regen.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ struct Fixture {
         SetUnits(0, q.cfg.Units);
         ComputeDrawingDir(q);
         ResetViewForNewDrawing(q);
-        q.drawing.View.Limits = {-500, 500, -500, 500};
+        q.windows.Limits = {-500, 500, -500, 500};
         if (MakeNewFiles(q, DrawingKind::Drawing, "BENCH") != 0 || StartNewDrawing(q) != 0)
             throw std::runtime_error("cannot make the drawing");
 
@@ -70,12 +71,12 @@ struct Fixture {
                 OpenObjectSilently(q.db, {}, q.attrs) != 0)
                 throw std::runtime_error("cannot write the drawing");
         }
-        WindowRecord& w = q.drawing.View.Window[0];
+        WindowRecord& w = q.windows.Window[0];
         w.AngleX = 30;
         w.AngleY = 20;
         w.AngleZ = 10;
         SetViewSinesCosines(w);
-        q.drawing.View.CurrentPoint = {};
+        q.windows.CurrentPoint = {};
         Regenerate(q, 1);
     }
     ~Fixture() {
@@ -91,7 +92,7 @@ Fixture& Shared() {
 
 void BM_FloorReadAndProject(benchmark::State& state) {
     Program& p = *Shared().p;
-    const ViewTransform t = MakeViewTransform(ViewParamsOf(p.drawing.View.Window[0]));
+    const ViewTransform t = MakeViewTransform(ViewParamsOf(p.windows.Window[0]));
     int64_t points = 0;
     for (auto _ : state) {
         RecordReader r = StartReading(p.db.file, p.drawing.RecordStart);
@@ -127,7 +128,7 @@ BENCHMARK(BM_BuildDisplayList)->Unit(benchmark::kMillisecond);
 void BM_Regenerate(benchmark::State& state) {
     Program& p = *Shared().p;
     for (auto _ : state) {
-        p.drawing.View.CurrentPoint = {};
+        p.windows.CurrentPoint = {};
         Regenerate(p, 1);
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kObjects} * kPointsPerObject);
@@ -148,7 +149,7 @@ void BM_FloorDrawLines(benchmark::State& state) {
     DisplayList& list = p.tables.DisplayList;
     std::vector<DisplayEntry> all;
     for (int page = 0; page <= list.ElemPages; ++page) {
-        SwitchDisplayPage(p.regen.Pages, p.m.fs, GetDirectory(p.cfg, 2), list, page, PageUse::Read);
+        SwitchDisplayPage(p.regen.Pages, p.m.fs, PageFileDirectory(p.cfg), list, page, PageUse::Read);
         const int end = page == list.ElemPages ? list.ElemCount : kDisplayPageEntries;
         for (int i = 0; i < end; ++i)
             if (list.Entries[i].Code == dispcode::MoveTo || list.Entries[i].Code == dispcode::DrawTo)

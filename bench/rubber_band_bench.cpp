@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "construction/lines.h"
-#include "construction/rubber_band.h"
+#include "input/rubber_band.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
-#include "shell/program_state.h"
+#include "shell/program.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void BM_RubberBandMove(benchmark::State& state) {
                     {}};
     tess::Program p(m);
     tess::SetScreenMode(p.m.screen, 12);
-    FourWindows(p.drawing.View);
+    FourWindows(p.windows);
 
     // A closed spiral of 256 points across the limits.
     tess::PointBuffer& pts = p.tables.SeriesPoints;
@@ -54,13 +54,13 @@ void BM_RubberBandMove(benchmark::State& state) {
         tess::SetBufferPoint(pts, i, {r * std::cos(a), r * std::sin(a), 0.01f * i});
     }
     tess::SetBufferPoint(pts, tess::kBufferPoints, tess::BufferPoint(pts, 1));
-    p.construction.PendingCount = tess::kBufferPoints;
+    p.band.PendingCount = tess::kBufferPoints;
     p.point.ConstructionState = tess::cstate::ThreePointCurve;
 
     tess::DrawRubberBand(p, tess::bandaction::Xor);
     for (auto _ : state) {
         tess::DrawRubberBand(p, tess::bandaction::Xor);  // erase
-        p.drawing.View.CurrentPoint.x += 0.01f;          // the cursor steps
+        p.windows.CurrentPoint.x += 0.01f;          // the cursor steps
         tess::DrawRubberBand(p, tess::bandaction::Xor);  // draw again
     }
     benchmark::DoNotOptimize(p.m.screen.pixels.data());

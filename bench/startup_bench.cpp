@@ -7,7 +7,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
-#include "shell/config.h"
+#include "database/config.h"
 #include "shell/program.h"
 
 namespace {

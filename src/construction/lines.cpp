@@ -2,22 +2,21 @@
 
 #include <array>
 
-#include "construction/rubber_band.h"
-#include "database/drawing_file.h"
+#include "construction/commit.h"
+#include "construction/edit_context.h"
 #include "database/object_writer.h"
 #include "input/point_input.h"
-#include "shell/program_state.h"
-#include "shell/prompt.h"
+#include "ui/prompt.h"
 
 namespace tess {
 
 namespace {
 
-Point3 Current(const Program& p) { return p.drawing.View.CurrentPoint; }
+Point3 Current(const EditContext& p) { return p.windows.CurrentPoint; }
 
 // The end of every command: no band state left, the file handed to the
 // system, a write failure shown.
-void EndCommand(Program& p, int err) {
+void EndCommand(EditContext& p, int err) {
     p.point.ConstructionState = cstate::None;
     const int flushed = p.db.file.Flush();
     if (err == 0) err = flushed;
@@ -26,48 +25,56 @@ void EndCommand(Program& p, int err) {
 
 // The error a command stops on after a point request: a failed commit step,
 // which has shown its own message.
-bool CommitFailed(const Program& p) { return p.construction.CommitError != 0; }
+bool CommitFailed(const EditContext& p) { return p.construction.CommitError != 0; }
 
 }  // namespace
 
-int EnsureOpenObject(Program& p) {
+bool CheckFontRoom(EditContext& p, int64_t bytes) {
+    if (FontSlotHasRoom(p, bytes)) return true;
+    ShowMessage(p, "Character storage full !");
+    return false;
+}
+
+int EnsureOpenObject(EditContext& p) {
     if (p.db.Open.HeaderPos >= kFirstRecordPos) return 0;
     return OpenNextObject(p);
 }
 
-int OpenNextObject(Program& p) {
+int OpenNextObject(EditContext& p) {
     const int err = OpenObject(p.db, p.tables.DisplayList, Current(p), p.attrs);
     if (err) Adopt(p.db, 0);
     return err;
 }
 
-bool AskPoint(Program& p, const char* prompt, int state) {
+bool AskPoint(EditContext& p, const char* prompt, int state) {
     PushPrompt(p, prompt);
     p.point.ConstructionState = state;
     SetLastPoint(p);
     p.construction.CommitError = 0;
     RequestPoint(p);
+    const bool given = p.point.PointStatus == PointOutcome::Given;
+    if (given) CommitStep(p);
     PopPrompt(p);
-    return p.point.PointStatus == 1 && !CommitFailed(p);
+    return given && !CommitFailed(p);
 }
 
-int StartSeries(Program& p) {
+int StartSeries(EditContext& p) {
     const PointBuffer& pts = p.tables.SeriesPoints;
     if (int err = EnsureOpenObject(p)) return err;
     if (!CheckFontRoom(p, kPolylineFixedBytes + 2 * kPointBytes)) return kCommitStopped;
-    p.construction.PendingCount = 2;
+    p.band.PendingCount = 2;
     const std::array<Point3, 2> seg{BufferPoint(pts, 1), BufferPoint(pts, 2)};
     return AppendPolyline(p.db, seg);
 }
 
-int ExtendSeries(Program& p) {
+int ExtendSeries(EditContext& p) {
     if (!CheckFontRoom(p, kPointBytes)) return kCommitStopped;
     if (int err = GrowPolyline(p.db, BufferPoint(p.tables.SeriesPoints, 2))) return err;
-    ++p.construction.PendingCount;
+    ++p.band.PendingCount;
     return 0;
 }
 
-void LineCommand(Program& p) {
+void LineCommand(EditContext& p) {
     PointBuffer& pts = p.tables.SeriesPoints;
     int err = EnsureOpenObject(p);
     // Each pass draws one chain of segments: one polyline record.
@@ -87,7 +94,7 @@ void LineCommand(Program& p) {
     EndCommand(p, err);
 }
 
-void TriangleCommand(Program& p) {
+void TriangleCommand(EditContext& p) {
     PointBuffer& pts = p.tables.SeriesPoints;
     int err = EnsureOpenObject(p);
     if (err == 0 && AskPoint(p, "First point @", cstate::None)) {
@@ -104,7 +111,7 @@ void TriangleCommand(Program& p) {
     EndCommand(p, err);
 }
 
-void RectangleCommand(Program& p) {
+void RectangleCommand(EditContext& p) {
     int err = EnsureOpenObject(p);
     if (err == 0 && AskPoint(p, "First corner @", cstate::None)) {
         SetBufferPoint(p.tables.SeriesPoints, 1, Current(p));
@@ -113,7 +120,7 @@ void RectangleCommand(Program& p) {
     EndCommand(p, err);
 }
 
-void PrllogramCommand(Program& p) {
+void PrllogramCommand(EditContext& p) {
     PointBuffer& pts = p.tables.SeriesPoints;
     int err = EnsureOpenObject(p);
     if (err == 0 && AskPoint(p, "First corner @", cstate::None)) {

@@ -7,9 +7,10 @@
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "input/point_input.h"
-#include "shell/program_state.h"
-#include "shell/prompt.h"
-#include "view/regen.h"
+#include "construction/edit_context.h"
+#include "ui/prompt.h"
+#include "display/regen.h"
+#include "input/regen_center.h"
 
 namespace tess {
 
@@ -122,18 +123,18 @@ Point3 ReadPointAt(BinFile& f, int64_t pos) {
 }
 
 // Shows where a deleted point was.
-void MarkPoint(Program& p, const Point3& q) { DrawCursorMark(p, q, 1); }
+void MarkPoint(EditContext& p, const Point3& q) { DrawCursorMark(p, q, 1); }
 
 // Point k (0-based) of a record becomes the current point and is marked.
-void TakeAndMark(Program& p, const Body& b, int k) {
+void TakeAndMark(EditContext& p, const Body& b, int k) {
     const Point3 q = ReadPointAt(p.db.file, b.firstPoint + int64_t{kPointBytes} * k);
-    p.drawing.View.CurrentPoint = q;
+    p.windows.CurrentPoint = q;
     MarkPoint(p, q);
 }
 
 // Line and Series on the object under construction: the last record, or
 // with `onePoint` and more than two points only its last point.
-int DeleteLastRecord(Program& p, bool onePoint) {
+int DeleteLastRecord(EditContext& p, bool onePoint) {
     DrawingDb& db = p.db;
     BinFile& f = db.file;
     const int64_t end = db.DataEnd;
@@ -162,7 +163,7 @@ int DeleteLastRecord(Program& p, bool onePoint) {
 
 // The ElementEnd that ends just before `pos`: its start and the header
 // position it holds (0 when there is none to be read there).
-int64_t HeaderBefore(Program& p, int64_t pos, int64_t& endStart) {
+int64_t HeaderBefore(EditContext& p, int64_t pos, int64_t& endStart) {
     BinFile& f = p.db.file;
     endStart = pos - kElementEndBytes;
     // An object before it needs a header and an end.
@@ -181,7 +182,7 @@ int64_t HeaderBefore(Program& p, int64_t pos, int64_t& endStart) {
 // The live object before the empty object under construction at `empty`,
 // passing over deleted objects: its header (0 when there is none) and the
 // start of its own ElementEnd.
-int64_t PreviousObject(Program& p, int64_t empty, int64_t& endStart) {
+int64_t PreviousObject(EditContext& p, int64_t empty, int64_t& endStart) {
     BinFile& f = p.db.file;
     int64_t at = empty;
     for (;;) {
@@ -200,19 +201,19 @@ int64_t PreviousObject(Program& p, int64_t empty, int64_t& endStart) {
 // The object at `header` becomes the object under construction again, with
 // the current layer and attributes; the data end where its ElementEnd began
 // (anything behind it, deleted objects included, is cut away).
-int ReopenPrevious(Program& p, int64_t header, int64_t endStart) {
+int ReopenPrevious(EditContext& p, int64_t header, int64_t endStart) {
     DrawingDb& db = p.db;
     PatchLog log(db);
     if (!log.Keep(header, kElementHeaderBytes) || !log.Keep(endStart, 2))
         return db.file.error ? db.file.error : dberr::Truncated;
-    int err = ReopenObjectAt(db, header, p.drawing.View.CurrentPoint, p.attrs);
+    int err = ReopenObjectAt(db, header, p.windows.CurrentPoint, p.attrs);
     if (!err) err = EndDataAt(db, endStart);
     if (err) log.Undo();
     return err;
 }
 
 // Marks every point of the object whose header is at `header`.
-void MarkObject(Program& p, int64_t header) {
+void MarkObject(EditContext& p, int64_t header) {
     RecordReader r = StartReading(p.db.file, header + kElementHeaderBytes);
     DbRecord rec;
     while (NextRecord(r, rec) && rec.kind == RecordKind::Body)
@@ -221,7 +222,7 @@ void MarkObject(Program& p, int64_t header) {
 
 // Surface: the object at `header` and everything behind it give way to a
 // fresh object under construction there.
-int DeleteObjectAt(Program& p, int64_t header) {
+int DeleteObjectAt(EditContext& p, int64_t header) {
     DrawingDb& db = p.db;
     MarkObject(p, header);
     PatchLog log(db);
@@ -229,7 +230,7 @@ int DeleteObjectAt(Program& p, int64_t header) {
     if (!log.Keep(header, kElementHeaderBytes + 2))
         return db.file.error ? db.file.error : dberr::Truncated;
     int err = EndDataAt(db, header);
-    if (!err) err = OpenObject(db, p.tables.DisplayList, p.drawing.View.CurrentPoint, p.attrs);
+    if (!err) err = OpenObject(db, p.tables.DisplayList, p.windows.CurrentPoint, p.attrs);
     if (err) {
         log.Undo();
         return err;
@@ -239,18 +240,18 @@ int DeleteObjectAt(Program& p, int64_t header) {
 }
 
 // The regeneration question and the regeneration of the current window.
-void RegenerateCurrent(Program& p) {
+void RegenerateCurrent(EditContext& p) {
     AskRegenCenter(p);
-    if (p.point.PointStatus == 1) RegenerateAroundCursor(p);
+    if (p.point.PointStatus == PointOutcome::Given) RegenerateAroundCursor(p);
 }
 
-Point3 AskCenter(Program& p) {
+Point3 AskCenter(EditContext& p) {
     // A cancelled request leaves the current point, which becomes the centre.
     AskPoint(p, "Center point @", cstate::None);
-    return p.drawing.View.CurrentPoint;
+    return p.windows.CurrentPoint;
 }
 
-void EndCommand(Program& p, int err) {
+void EndCommand(EditContext& p, int err) {
     p.point.ConstructionState = cstate::None;
     const int flushed = p.db.file.Flush();
     if (err == 0) err = flushed;
@@ -259,7 +260,7 @@ void EndCommand(Program& p, int err) {
 
 }  // namespace
 
-void RemoveFromGroup(Program& p, int64_t headerPos) {
+void RemoveFromGroup(EditContext& p, int64_t headerPos) {
     GroupTable& g = p.tables.GroupSet;
     const float pos = static_cast<float>(headerPos);
     // Unused entries hold 0, never a header position.
@@ -267,7 +268,7 @@ void RemoveFromGroup(Program& p, int64_t headerPos) {
         if (g(2, i) == pos) g(2, i) = -1.0f;
 }
 
-int DeleteLast(Program& p, DeleteWhat what) {
+int DeleteLast(EditContext& p, DeleteWhat what) {
     DrawingDb& db = p.db;
     if (int err = EnsureOpenObject(p)) return err;
     int err = 0;
@@ -283,7 +284,7 @@ int DeleteLast(Program& p, DeleteWhat what) {
         int64_t endStart = 0;
         const int64_t header = PreviousObject(p, empty, endStart);
         if (header == 0) {
-            err = ReopenObjectAt(db, empty, p.drawing.View.CurrentPoint, p.attrs);
+            err = ReopenObjectAt(db, empty, p.windows.CurrentPoint, p.attrs);
         } else if (what == DeleteWhat::Surface) {
             err = DeleteObjectAt(p, header);
         } else {
@@ -295,7 +296,7 @@ int DeleteLast(Program& p, DeleteWhat what) {
     return err;
 }
 
-void SurfLastCommand(Program& p) {
+void SurfLastCommand(EditContext& p) {
     // The choice line reads the state for its variants: a plain question.
     p.point.ConstructionState = cstate::None;
     const std::string answer = AskChoice(p, kSurfLastChoice);
@@ -304,14 +305,14 @@ void SurfLastCommand(Program& p) {
     if (err == 0 && AnythingWritten(p.db)) {
         const int op = answer == "Closed Surface" ? writerop::CloseClosedAsking
                                                   : writerop::CloseOpenAsking;
-        err = ObjectWriter(p.db, p.tables.DisplayList, op, p.drawing.View.CurrentPoint, p.attrs,
+        err = ObjectWriter(p.db, p.tables.DisplayList, op, p.windows.CurrentPoint, p.attrs,
                            [&p] { return AskCenter(p); });
         if (err == 0) err = OpenNextObject(p);
     }
     EndCommand(p, err);
 }
 
-void DeleteLastCommand(Program& p) {
+void DeleteLastCommand(EditContext& p) {
     p.point.ConstructionState = cstate::None;
     bool changed = false;
     int err = 0;

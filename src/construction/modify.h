@@ -14,11 +14,11 @@
 
 namespace tess {
 
-struct Program;
+struct EditContext;
 
 // Side-menu commands.
-void SurfLastCommand(Program& p);
-void DeleteLastCommand(Program& p);
+void SurfLastCommand(EditContext& p);
+void DeleteLastCommand(EditContext& p);
 
 enum class DeleteWhat {
     Line,     // the last point of the last record (the whole record when it has 2)
@@ -29,9 +29,9 @@ enum class DeleteWhat {
 // One deletion, as the choice "Line", "Series" or "Surface" does it.
 // Answers 0 or the file error (not shown); after an error the drawing is as
 // it was before the deletion.
-int DeleteLast(Program& p, DeleteWhat what);
+int DeleteLast(EditContext& p, DeleteWhat what);
 
 // Takes every member whose header lies at `headerPos` out of the group.
-void RemoveFromGroup(Program& p, int64_t headerPos);
+void RemoveFromGroup(EditContext& p, int64_t headerPos);
 
 }  // namespace tess

@@ -7,27 +7,19 @@
 #include "database/numerics.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "shell/directories.h"
-#include "shell/file_picker.h"
-#include "shell/program_state.h"
-#include "shell/prompt.h"
-#include "shell/shell.h"
-#include "view/regen.h"
+#include "database/database_context.h"
+#include "database/directories.h"
 
 namespace tess {
 
 namespace {
 
-// The windows of the program (kept with the drawing state for now).
-WindowSet& Views(Program& p) { return p.drawing.View; }
-const WindowSet& Views(const Program& p) { return p.drawing.View; }
-
 const char* Extension(DrawingKind kind) { return kind == DrawingKind::Font ? ".fnt" : ".gvf"; }
 
 // The home directory of drawings and of every layer file: the drawing
 // directory, or the current directory when none is set.
-std::string HomeDir(Program& p) {
-    std::string dir = GetDirectory(p.cfg, 3);
+std::string HomeDir(DatabaseContext& p) {
+    std::string dir = DrawingDirectory(p.cfg);
     if (dir.empty()) {
         dir = CurrentDirectory(p.m.fs);
         if (dir.size() != 3) dir += '\\';
@@ -59,9 +51,9 @@ bool SameDirectory(const DosFileSystem& fs, const std::string& a, const std::str
 }
 
 // The optimisation directory when a working copy is to be used, else "".
-std::string WorkingCopyDir(Program& p) {
+std::string WorkingCopyDir(DatabaseContext& p) {
     bool on = false;
-    std::string dir = GetDirectory(p.cfg, 1, &on);
+    std::string dir = OpenDirectory(p.cfg, &on);
     if (!on || SameDirectory(p.m.fs, dir, HomeDir(p))) return "";
     return dir;
 }
@@ -85,7 +77,7 @@ int OpenEmpty(const DosFileSystem& fs, BinFile& f, const std::string& path) {
     return 0;
 }
 
-int LoadLayers(Program& p) {
+int LoadLayers(DatabaseContext& p) {
     LayerList list;
     int err = ReadLayerList(p.drawing.LayerFile, p.attrs.CurLayer, p.tables.LayerStates,
                             p.tables.DirEntries, list);
@@ -96,57 +88,13 @@ int LoadLayers(Program& p) {
     return err;
 }
 
-void ForgetDrawing(Program& p) {
-    p.shell.DrawingPath = p.shell.DrawingDir + "No File";
-    p.shell.DrawingHome.clear();
-    p.shell.DrawingOpen = false;
-}
-
-std::string AskLine(Program& p, const std::string& prompt, int limit, const std::string& initial,
-                    bool& cancelled) {
-    PushPrompt(p, prompt);
-    EditResult r = EditLine(p, static_cast<int>(prompt.size()) + 1, limit, initial);
-    PopPrompt(p);
-    cancelled = r.cancelled;
-    return r.text;
-}
-
-// "Storage per character" and "Number of characters", asked until answered.
-FontLayout AskFontLayout(Program& p) {
-    FontLayout layout;
-    for (;;) {
-        bool cancelled = false;
-        std::string t = AskLine(p, "Storage per character (>100) =", 6, "300", cancelled);
-        if (!cancelled && ParseFontStorage(t, layout.Storage)) break;
-    }
-    for (;;) {
-        bool cancelled = false;
-        std::string t = AskLine(p, "Number of characters (2-223) =", 6, "96", cancelled);
-        if (!cancelled && ParseFontCount(t, layout.Count)) break;
-    }
-    return layout;
-}
-
-// The key of the character to edit; -1 for Escape.
-int AskFontSlot(Program& p) {
-    for (;;) {
-        PushPrompt(p, "Press character to edit");
-        Event e = WaitEvent(p);
-        PopPrompt(p);
-        if (IsKey(p, e.scan, KeyRole::Escape)) return -1;
-        int slot = e.scan == kMouseClick ? -1 : SlotOfCharacter(p.drawing.Font, e.ch);
-        if (slot >= 0) return slot;
-        ShowMessage(p, "Character not in font !");
-    }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Header
 
-DrawingHeader HeaderFromSettings(const Program& p) {
-    const WindowSet& ws = Views(p);
+DrawingHeader HeaderFromSettings(const DatabaseContext& p) {
+    const WindowSet& ws = p.windows;
     const UnitsAndScreen& u = p.cfg.Units;
     DrawingHeader h;
     h.Windows = ws.Window;
@@ -167,8 +115,8 @@ DrawingHeader HeaderFromSettings(const Program& p) {
     return h;
 }
 
-void ApplyHeader(Program& p, const DrawingHeader& h) {
-    WindowSet& ws = Views(p);
+void ApplyHeader(DatabaseContext& p, const DrawingHeader& h) {
+    WindowSet& ws = p.windows;
     UnitsAndScreen& u = p.cfg.Units;
     ws.Window = h.Windows;
     AdaptWindowsToMode(ws.Window, h.ScreenMode, u.VideoMode);
@@ -205,19 +153,19 @@ void ApplyHeader(Program& p, const DrawingHeader& h) {
                        w.UcsOrigin.z + w.CursorOffset.z};
 }
 
-void WriteDrawingHeader(Program& p) {
+int WriteDrawingHeader(DatabaseContext& p) {
     BinFile& f = p.db.file;
-    if (!p.shell.DrawingOpen || !f.IsOpen()) return;
+    if (!p.drawing.DrawingOpen || !f.IsOpen()) return 0;
     f.ClearError();
     WriteHeaderRecord(f, HeaderFromSettings(p));
     f.Flush();
     int err = f.error;
     f.ClearError();
     f.Seek(p.db.DataEnd);
-    if (err) ReportDrawingFileError(p, err);
+    return err;
 }
 
-int ReadDrawingHeader(Program& p) {
+int ReadDrawingHeader(DatabaseContext& p) {
     BinFile& f = p.db.file;
     if (f.Length() < kDrawingHeaderBytes) return dberr::Truncated;
     DrawingHeader h;
@@ -229,115 +177,77 @@ int ReadDrawingHeader(Program& p) {
 // ---------------------------------------------------------------------------
 // Closing
 
-bool UsingWorkingCopy(const Program& p) { return p.shell.DrawingOpen && p.drawing.WorkingCopy; }
+bool UsingWorkingCopy(const DatabaseContext& p) { return p.drawing.DrawingOpen && p.drawing.WorkingCopy; }
 
-void CloseDrawingFile(Program& p) {
+void CloseDrawingFile(DatabaseContext& p) {
     p.db.file.Close();
     p.drawing.LayerFile.Close();
     ResetWriterState(p.db);
     p.drawing.WorkingCopy = false;
     p.drawing.RecordStart = kFirstRecordPos;
     p.drawing.FontSlot = -1;
-    p.shell.DrawingOpen = false;
+    p.drawing.DrawingOpen = false;
 }
 
-void CopyWorkingCopyHome(Program& p) {
-    const std::string copy = p.shell.DrawingPath;
+int CopyWorkingCopyHome(DatabaseContext& p) {
+    const std::string copy = p.drawing.DrawingPath;
     CloseDrawingFile(p);
     // A failed copy keeps the working copy, so that the edits can still be
-    // taken home by hand; the failure has been reported.
-    if (CopyDrawingFile(p, copy, p.shell.DrawingHome) == 0) DeleteFiles(p.m.fs, copy);
+    // taken home by hand.
+    const int err = CopyDrawingFile(p, copy, p.drawing.DrawingHome);
+    if (err == 0) DeleteFiles(p.m.fs, copy);
+    return err;
 }
 
-void DiscardWorkingCopy(Program& p) {
-    const std::string copy = p.shell.DrawingPath;
+void ForgetDrawing(DatabaseContext& p) {
+    p.drawing.DrawingPath = p.drawing.DrawingDir + "No File";
+    p.drawing.DrawingHome.clear();
+    p.drawing.DrawingOpen = false;
+}
+
+void AbandonOpening(DatabaseContext& p) {
+    const bool copy = p.drawing.WorkingCopy;
+    const std::string path = p.drawing.DrawingPath;
+    CloseDrawingFile(p);
+    if (copy) DeleteFiles(p.m.fs, path);
+    ForgetDrawing(p);
+}
+
+int NewNameStatus(DatabaseContext& p, DrawingKind kind, const std::string& name) {
+    ComputeDrawingDir(p);
+    const std::string file = name + Extension(kind);
+    const bool workingCopy = !WorkingCopyDir(p).empty();
+    BinFile probe;
+    int err = probe.Open(p.m.fs, p.drawing.DrawingDir + file, OpenMode::Read);
+    probe.Close();
+    // With a working copy the home file must be free as well: saving the
+    // copy would replace it.
+    if (err == fileerr::FileNotFound && workingCopy && FileExists(p.m.fs, HomeDir(p) + file)) err = 0;
+    if (err == 0) return fileerr::FileExists;
+    if (err == fileerr::FileNotFound) return 0;
+    return err;
+}
+
+void DiscardWorkingCopy(DatabaseContext& p) {
+    const std::string copy = p.drawing.DrawingPath;
     CloseDrawingFile(p);
     DeleteFiles(p.m.fs, copy);
-}
-
-void CloseDrawing(Program& p) {
-    if (!p.shell.DrawingOpen) return;
-    WriteDrawingHeader(p);
-    if (!UsingWorkingCopy(p)) {
-        CloseDrawingFile(p);
-        return;
-    }
-    for (;;) {
-        std::string a = AskChoice(p, "Save Current Edits ? < Yes > < No >");
-        if (a == "Yes") {
-            CopyWorkingCopyHome(p);
-            return;
-        }
-        if (a == "No") {
-            DiscardWorkingCopy(p);
-            return;
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------
 // Create
 
-void RunCreateItem(Program& p, int boxAnswer) {
-    if (boxAnswer != 1 && boxAnswer != 2) return;
-    const DrawingKind kind = static_cast<DrawingKind>(boxAnswer);
-    const bool font = kind == DrawingKind::Font;
-    std::string name;
-    for (;;) {
-        bool cancelled = false;
-        name = AskLine(p, font ? "Font name >" : "Drawing name >", font ? 12 : 15, "", cancelled);
-        if (cancelled) return;
-        CloseDrawing(p);
-        if (CheckNewName(p, kind, name) == 0) break;
-    }
-    ResetViewForNewDrawing(p);
-    SelectMeasurement(p);
-    CursorSpacingDialogue(p);
-    if (int err = MakeNewFiles(p, kind, name)) {
-        ShowFatalFileError(p, err);
-        throw EndProgram{1};
-    }
-    int err = 0;
-    if (font) err = LayOutNewFont(p, AskFontLayout(p));
-    if (err == 0) err = StartNewDrawing(p);
-    if (err != 0) {
-        ReportDrawingFileError(p, err);
-        CloseDrawingFile(p);
-        ForgetDrawing(p);
-    }
-}
-
-int CheckNewName(Program& p, DrawingKind kind, const std::string& name) {
-    ComputeDrawingDir(p);
-    const std::string file = name + Extension(kind);
-    const bool workingCopy = !WorkingCopyDir(p).empty();
-    BinFile probe;
-    int err = probe.Open(p.m.fs, p.shell.DrawingDir + file, OpenMode::Read);
-    probe.Close();
-    // With a working copy the home file must be free as well: saving the
-    // copy would replace it.
-    if (err == fileerr::FileNotFound && workingCopy && FileExists(p.m.fs, HomeDir(p) + file)) err = 0;
-    if (err == 0) {
-        ForgetDrawing(p);
-        ShowMessage(p, "Duplicate drawing name !");
-        return fileerr::FileExists;
-    }
-    if (err == fileerr::FileNotFound) return 0;
-    ReportDrawingFileError(p, err);
-    return err;
-}
-
-void ResetViewForNewDrawing(Program& p) {
-    WindowSet& ws = Views(p);
+void ResetViewForNewDrawing(DatabaseContext& p) {
+    WindowSet& ws = p.windows;
     ResetWindows(ws, p.cfg.Units.VideoMode);
     FitLimits(ws.Window[0], ws.Limits);
 }
 
-int MakeNewFiles(Program& p, DrawingKind kind, const std::string& name) {
+int MakeNewFiles(DatabaseContext& p, DrawingKind kind, const std::string& name) {
     ComputeDrawingDir(p);
     const bool workingCopy = !WorkingCopyDir(p).empty();
     const std::string file = name + Extension(kind);
-    const std::string full = p.shell.DrawingDir + file;
+    const std::string full = p.drawing.DrawingDir + file;
     const std::string home = HomeDir(p);
 
     CloseDrawingFile(p);
@@ -345,8 +255,8 @@ int MakeNewFiles(Program& p, DrawingKind kind, const std::string& name) {
     d.Kind = kind;
     d.WorkingCopy = workingCopy;
     d.Font = {};
-    p.shell.DrawingPath = full;
-    p.shell.DrawingHome = workingCopy ? home + file : "";
+    p.drawing.DrawingPath = full;
+    p.drawing.DrawingHome = workingCopy ? home + file : "";
 
     if (int err = OpenEmpty(p.m.fs, p.db.file, full)) return err;
     if (int err = OpenEmpty(p.m.fs, d.LayerFile, home + name + ".lyr")) return err;
@@ -359,7 +269,14 @@ int MakeNewFiles(Program& p, DrawingKind kind, const std::string& name) {
     return LoadLayers(p);
 }
 
-int LayOutNewFont(Program& p, const FontLayout& layout) {
+int OpenNewDrawing(DatabaseContext& p) {
+    p.db.DataEnd = p.drawing.RecordStart;
+    if (int err = OpenObjectSilently(p.db, p.windows.CurrentPoint, p.attrs)) return err;
+    p.drawing.DrawingOpen = true;
+    return 0;
+}
+
+int LayOutNewFont(DatabaseContext& p, const FontLayout& layout) {
     DrawingFileState& d = p.drawing;
     d.Font = layout;
     if (int err = WriteFontLayout(p.db.file, layout)) return err;
@@ -369,39 +286,8 @@ int LayOutNewFont(Program& p, const FontLayout& layout) {
     return 0;
 }
 
-int StartNewDrawing(Program& p) {
-    p.db.DataEnd = p.drawing.RecordStart;
-    if (int err = OpenObjectSilently(p.db, Views(p).CurrentPoint, p.attrs)) return err;
-    p.shell.DrawingOpen = true;
-    RegenerateAllWindows(p);
-    return 0;
-}
-
-void CursorSpacingDialogue(Program& p) {
-    static constexpr const char* kPrompts[3] = {"X axis spacing =", "Y axis spacing =",
-                                                "Z axis spacing ="};
-    for (int i = 0; i < 3; ++i) {
-        float& s = p.drawing.CursorSpacing[i];
-        bool cancelled = false;
-        std::string t = AskLine(p, kPrompts[i], 25, Trim(StrNum(s)), cancelled);
-        if (cancelled) break;
-        s = ParseLength(t, p.UnitsMode);
-    }
-    p.point.EntryMode = 0;
-}
-
 // ---------------------------------------------------------------------------
 // Load
-
-void RunLoadItem(Program& p, int boxAnswer) {
-    if (boxAnswer != 1 && boxAnswer != 2) return;
-    const DrawingKind kind = static_cast<DrawingKind>(boxAnswer);
-    const bool font = kind == DrawingKind::Font;
-    PushPrompt(p, std::string("Select ") + (font ? "font" : "drawing") + " to edit " + kListMark);
-    const int chosen = FilePicker(p, font ? picker::FontsToEdit : picker::Drawings);
-    PopPrompt(p);
-    if (chosen) LoadDrawing(p, p.picker.ChosenName, kind);
-}
 
 int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint,
                          const CurrentAttributes& attrs) {
@@ -429,25 +315,26 @@ int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint
     return OpenObjectSilently(db, currentPoint, attrs);
 }
 
-int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
-    CloseDrawing(p);
+int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError) {
+    copyError = 0;
     DrawingFileState& d = p.drawing;
     const std::string optDir = WorkingCopyDir(p);
     const std::string home = HomeDir(p) + name;
     // Without a home file there is nothing to copy: opening it reports the error.
     bool workingCopy = !optDir.empty() && FileExists(p.m.fs, home);
     std::string path = home;
-    p.shell.DrawingHome.clear();
+    d.DrawingHome.clear();
     if (workingCopy) {
         // A copy that cannot be made turns the optimisation off: the home file is edited.
-        if (CopyDrawingFile(p, home, optDir + name) == 0) {
+        copyError = CopyDrawingFile(p, home, optDir + name);
+        if (copyError == 0) {
             path = optDir + name;
-            p.shell.DrawingHome = home;
+            d.DrawingHome = home;
         } else {
             workingCopy = false;
         }
     }
-    p.shell.DrawingPath = path;
+    d.DrawingPath = path;
     d.Kind = kind;
     d.WorkingCopy = workingCopy;
     d.Font = {};
@@ -457,60 +344,33 @@ int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
     int err = OpenExisting(p.m.fs, p.db.file, path);
     if (err == 0 && p.db.file.Length() < kFirstRecordPos + 1) err = dberr::Truncated;
     if (err == 0) err = ReadDrawingHeader(p);
-    if (err == 0) err = p.drawing.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);
+    if (err == 0) err = d.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);
     if (err == 0) err = LoadLayers(p);
     if (err == 0 && kind == DrawingKind::Font) err = ReadFontLayout(p.db.file, d.Font);
     if (err == 0 && kind == DrawingKind::Drawing) {
-        err = PositionForAppending(p.db, kFirstRecordPos, Views(p).CurrentPoint, p.attrs);
-        if (err == 0) {
-            p.shell.DrawingOpen = true;
-            RegenerateAllWindows(p);
-            EditorStatus(p);
-            return 0;
-        }
+        err = PositionForAppending(p.db, kFirstRecordPos, p.windows.CurrentPoint, p.attrs);
+        if (err == 0) d.DrawingOpen = true;
     }
-    int slot = -1;
-    if (err == 0) {
-        slot = AskFontSlot(p);
-        if (slot < 0) {
-            // Nothing was edited: a working copy simply goes.
-            if (d.WorkingCopy) DiscardWorkingCopy(p);
-            CloseDrawingFile(p);
-            ForgetDrawing(p);
-            return 0;
-        }
-        err = EditFontSlot(p, slot);
-        if (err == 0) return 0;
-    }
-    ReportDrawingFileError(p, err);
-    const bool copy = d.WorkingCopy;
-    CloseDrawingFile(p);
-    if (copy) DeleteFiles(p.m.fs, path);
-    ForgetDrawing(p);
     return err;
 }
 
-int EditFontSlot(Program& p, int slot) {
+int OpenFontSlot(DatabaseContext& p, int slot) {
     DrawingFileState& d = p.drawing;
     if (slot < 0 || slot >= d.Font.Count) return dberr::BadOperation;
     d.FontSlot = slot;
     d.RecordStart = SlotStart(d.Font, slot);
     if (p.db.file.Length() < d.RecordStart + 1) return dberr::Truncated;
     // An empty slot gets its first object at its start.
-    if (int err = PositionForAppending(p.db, d.RecordStart, Views(p).CurrentPoint, p.attrs)) return err;
+    if (int err = PositionForAppending(p.db, d.RecordStart, p.windows.CurrentPoint, p.attrs)) return err;
     if (p.db.DataEnd + 2 > SlotEnd(d.Font, slot)) return dberr::Damaged;
-    p.shell.DrawingOpen = true;
-    RegenerateAllWindows(p);
-    EditorStatus(p);
+    d.DrawingOpen = true;
     return 0;
 }
 
-bool CheckFontRoom(Program& p, int64_t bytes) {
+bool FontSlotHasRoom(const DatabaseContext& p, int64_t bytes) {
     const DrawingFileState& d = p.drawing;
-    if (!p.shell.DrawingOpen || d.Kind != DrawingKind::Font || d.FontSlot < 0) return true;
-    if (SlotHasRoom(d.Font, d.FontSlot, p.db.DataEnd, bytes + kObjectFrameBytes)) return true;
-    ShowMessage(p, "Character storage full !");
-    return false;
+    if (!d.DrawingOpen || d.Kind != DrawingKind::Font || d.FontSlot < 0) return true;
+    return SlotHasRoom(d.Font, d.FontSlot, p.db.DataEnd, bytes + kObjectFrameBytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -546,19 +406,10 @@ int CopyFileChecked(const DosFileSystem& fs, const std::string& src, const std::
     return err;
 }
 
-int CopyDrawingFile(Program& p, const std::string& src, const std::string& dst) {
-    int err = CopyFileChecked(p.m.fs, src, dst, FreeDiskSpace(p, dst));
-    if (err != 0) {
-        ReportDrawingFileError(p, err);
-        GetDirectory(p.cfg, 5);
-    }
+int CopyDrawingFile(DatabaseContext& p, const std::string& src, const std::string& dst) {
+    const int err = CopyFileChecked(p.m.fs, src, dst, FreeDiskSpace(p, dst));
+    if (err != 0) TurnDrawingOptimisationOff(p.cfg);
     return err;
-}
-
-void ReportDrawingFileError(Program& p, int err) {
-    if (err == fileerr::BadFileName) ShowMessage(p, "Bad filename !");
-    else if (err == kNotEnoughDiskSpace || err == fileerr::DiskFull) ShowMessage(p, "Not enough disk space !");
-    else ShowFileError(p, err);
 }
 
 // ---------------------------------------------------------------------------
@@ -704,35 +555,6 @@ int PurgeOpenDrawing(const DosFileSystem& fs, DrawingDb& db, const std::string& 
         return err;
     }
     return PositionForAppending(db, kFirstRecordPos, currentPoint, attrs);
-}
-
-void PurgeDrawing(Program& p) {
-    if (!p.shell.DrawingOpen) {
-        ShowMessage(p, "No current drawing !");
-        return;
-    }
-    if (p.drawing.Kind == DrawingKind::Font) {
-        ShowMessage(p, "Cannot purge font file !");
-        return;
-    }
-    WriteDrawingHeader(p);
-    PushPrompt(p, "Purging ... " + p.shell.DrawingPath);
-    PurgeResult res;
-    int err = PurgeOpenDrawing(p.m.fs, p.db, p.shell.DrawingPath, Views(p).CurrentPoint, p.attrs, res);
-    PopPrompt(p);
-    if (!p.db.file.IsOpen()) {
-        ReportDrawingFileError(p, err);
-        CloseDrawingFile(p);
-        ForgetDrawing(p);
-        return;
-    }
-    if (err != 0) {
-        ReportDrawingFileError(p, err);
-        return;
-    }
-    // Touchup additions and the writer's saved state belonged to the old layout.
-    p.shell.TouchupActive = false;
-    RegenerateAllWindows(p);
 }
 
 }  // namespace tess

@@ -1,7 +1,8 @@
-// The open drawing file as a whole: creating, loading and closing drawings
-// and fonts, their header and layer file, the working copy kept in the
-// optimisation directory, copying files, and the purge that compacts a
-// drawing.
+// The open drawing file as a whole: the file operations of creating,
+// loading and closing drawings and fonts, their header and layer file, the
+// working copy kept in the optimisation directory, copying files, and the
+// purge that compacts a drawing. Nothing here asks or shows anything: every
+// operation answers 0 or the error, which the caller reports.
 //
 // A drawing is two files: the drawing file (".gvf", or ".fnt" for a font)
 // and the layer file (".lyr"), which always lives in the drawing directory.
@@ -17,11 +18,12 @@
 #include "database/binfile.h"
 #include "database/drawing_header.h"
 #include "database/font_file.h"
-#include "view/window_record.h"
+#include "database/window_record.h"
+#include "database/config.h"
 
 namespace tess {
 
-struct Program;
+struct DatabaseContext;
 struct DosFileSystem;
 struct DrawingDb;
 struct CurrentAttributes;
@@ -35,6 +37,10 @@ inline constexpr int kNotEnoughDiskSpace = 101;
 inline constexpr int64_t kCopyReserveBytes = 102400;
 
 struct DrawingFileState {
+    bool DrawingOpen = false;  // a drawing or font is open for editing
+    std::string DrawingDir;    // where drawings are opened, ending in "\"
+    std::string DrawingPath;   // the file being edited ("No File" in DrawingDir when none)
+    std::string DrawingHome;   // with a working copy: the file it goes home to
     DrawingKind Kind = DrawingKind::Drawing;  // of the open file; Purge refuses fonts
     bool WorkingCopy = false;                 // DrawingPath is a copy of DrawingHome
     BinFile LayerFile;
@@ -46,8 +52,14 @@ struct DrawingFileState {
     FontLayout Font;   // W and N of an open font
     int FontSlot = -1; // slot being edited
     std::array<float, 3> CursorSpacing{1, 1, 1};
-    // The windows, until the view state has a home of its own.
-    WindowSet View;
+};
+
+// Scales of text and dimension arrows (kept in the drawing header) and the
+// font text is placed with.
+struct TextSettings {
+    float TextScaleX = 1, TextScaleY = 1;
+    float ArrowScaleObject = 1, ArrowScaleArrow = 1;
+    std::string FontName = "No Font";
 };
 
 // ---------------------------------------------------------------------------
@@ -55,71 +67,63 @@ struct DrawingFileState {
 
 // The header as the present settings give it, and back. Applying adapts the
 // window frames when the header was saved under another screen mode.
-DrawingHeader HeaderFromSettings(const Program& p);
-void ApplyHeader(Program& p, const DrawingHeader& h);
+DrawingHeader HeaderFromSettings(const DatabaseContext& p);
+void ApplyHeader(DatabaseContext& p, const DrawingHeader& h);
 
-// Writes the drawing header of the open drawing (a failure is reported).
-void WriteDrawingHeader(Program& p);
+// Writes the drawing header of the open drawing; 0 or the error (nothing
+// is written without an open drawing).
+int WriteDrawingHeader(DatabaseContext& p);
 // Reads the header of the open drawing into the settings; 0 or the error.
-int ReadDrawingHeader(Program& p);
+int ReadDrawingHeader(DatabaseContext& p);
 
 // ---------------------------------------------------------------------------
-// Closing
+// Opening and closing
 
 // True when the drawing was opened through a working copy.
-bool UsingWorkingCopy(const Program& p);
+bool UsingWorkingCopy(const DatabaseContext& p);
 // Closes the drawing, copies the working copy home and deletes it. When the
-// copy fails the working copy is kept (nothing of the edits is lost) and the
-// optimisation switch is turned off.
-void CopyWorkingCopyHome(Program& p);
+// copy fails the working copy is kept (nothing of the edits is lost), the
+// optimisation switch is turned off and the error is answered.
+int CopyWorkingCopyHome(DatabaseContext& p);
 // Closes and deletes the working copy, leaving the home file as it was.
-void DiscardWorkingCopy(Program& p);
+void DiscardWorkingCopy(DatabaseContext& p);
 // Closes the drawing file and the layer file (every edit is already in it).
-void CloseDrawingFile(Program& p);
-// The whole close of an open drawing: header, "Save Current Edits ?" when a
-// working copy is in use (asked until answered), closing. Nothing without a
-// drawing.
-void CloseDrawing(Program& p);
-
-// ---------------------------------------------------------------------------
-// Create and load
-
-// File, Create after the drawing-or-font box (1 drawing, 2 font, 4 cancel).
-void RunCreateItem(Program& p, int boxAnswer);
-// File, Load after the drawing-or-font box: the prompt and the file picker,
-// which loads what is chosen.
-void RunLoadItem(Program& p, int boxAnswer);
+void CloseDrawingFile(DatabaseContext& p);
+// No drawing: DrawingPath "No File" in the drawing directory.
+void ForgetDrawing(DatabaseContext& p);
+// After a failed or abandoned opening: the files closed, a working copy
+// deleted, no drawing.
+void AbandonOpening(DatabaseContext& p);
 
 // The checks of a typed name before anything is made: 0 when the name is
-// free; otherwise the message has been shown ("Duplicate drawing name !",
-// "Bad filename !" or the file error) and the name must be asked again.
-int CheckNewName(Program& p, DrawingKind kind, const std::string& name);
+// free, fileerr::FileExists when a drawing of that name exists (at home or,
+// with a working copy, in either place), otherwise the file error.
+int NewNameStatus(DatabaseContext& p, DrawingKind kind, const std::string& name);
 // Resets the windows for a new drawing and fits the limits in window 1.
-void ResetViewForNewDrawing(Program& p);
+void ResetViewForNewDrawing(DatabaseContext& p);
 // Makes and opens the new drawing (or font) file and its layer file, writes
 // the header and the first layer; sets DrawingPath, DrawingHome and the
 // working-copy flag. Answers 0 or the error (which the caller treats as fatal).
-int MakeNewFiles(Program& p, DrawingKind kind, const std::string& name);
+int MakeNewFiles(DatabaseContext& p, DrawingKind kind, const std::string& name);
 // Writes the slots of a new font and makes slot 0 the record area.
-int LayOutNewFont(Program& p, const FontLayout& layout);
-// Opens the first object and marks the drawing open; regenerates.
-int StartNewDrawing(Program& p);
+int LayOutNewFont(DatabaseContext& p, const FontLayout& layout);
+// Opens the first object and marks the drawing open.
+int OpenNewDrawing(DatabaseContext& p);
 
-// The cursor spacing questions ("X axis spacing =" and so on), each stored
-// at once; a cancelled one ends the dialogue.
-void CursorSpacingDialogue(Program& p);
-
-// Loads the drawing or font `name` (a bare file name) from the drawing
-// directory, after closing the open one. A font then asks for the character
-// to edit. Answers 0, or the error that was shown; after an error no drawing
-// is open.
-int LoadDrawing(Program& p, const std::string& name, DrawingKind kind);
-// Makes slot `slot` of the open font the record area and positions there.
-int EditFontSlot(Program& p, int slot);
+// Opens the drawing or font `name` (a bare file name) from the drawing
+// directory, through a working copy when the drawing optimisation is on. A
+// working copy that cannot be made turns the optimisation off and the home
+// file is edited; its error goes to `copyError`. A drawing is then
+// positioned for appending and marked open; a font has its layout read and
+// waits for OpenFontSlot. Answers 0 or the error (the files are left for
+// AbandonOpening).
+int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError);
+// Makes slot `slot` of the open font the record area, positions there and
+// marks the font open.
+int OpenFontSlot(DatabaseContext& p, int slot);
 // True when a body record of `bytes` (with its object's frame) fits in the
-// slot being edited; always true for a drawing. Shows "Character storage
-// full !" when it does not.
-bool CheckFontRoom(Program& p, int64_t bytes);
+// slot being edited; always true for a drawing.
+bool FontSlotHasRoom(const DatabaseContext& p, int64_t bytes);
 
 // Reads the records from `from` to the end of the data, sets the end of the
 // data and adopts a final object under construction; without one a new
@@ -136,13 +140,9 @@ int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint
 // Answers 0, kNotEnoughDiskSpace or the file error.
 int CopyFileChecked(const DosFileSystem& fs, const std::string& src, const std::string& dst,
                     int64_t targetFree);
-// The same with the target drive's free space, reporting a failure and then
-// turning the drawing optimisation switch off.
-int CopyDrawingFile(Program& p, const std::string& src, const std::string& dst);
-
-// Reports a file error: "Bad filename !" (64), "Not enough disk space !"
-// (101, and a full disk), otherwise "File error ! #" and the number.
-void ReportDrawingFileError(Program& p, int err);
+// The same with the target drive's free space; a failure turns the drawing
+// optimisation switch off.
+int CopyDrawingFile(DatabaseContext& p, const std::string& src, const std::string& dst);
 
 // What a purge did.
 struct PurgeResult {
@@ -156,7 +156,5 @@ struct PurgeResult {
 // as it was and open. Answers 0 or the error.
 int PurgeOpenDrawing(const DosFileSystem& fs, DrawingDb& db, const std::string& path,
                      const Point3& currentPoint, const CurrentAttributes& attrs, PurgeResult& out);
-// File menu, Purge.
-void PurgeDrawing(Program& p);
 
 }  // namespace tess

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string>
 
-#include "view/window_record.h"
+#include "database/window_record.h"
 
 namespace tess {
 

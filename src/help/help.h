@@ -3,11 +3,11 @@
 
 namespace tess {
 
-struct Program;
+struct UiContext;
 
 // F1: the help dialogue for the current HelpTopic.
-void HelpDialogue(Program& p);
+void HelpDialogue(UiContext& p);
 // F2: the tutor at the page last read.
-void TutorViewer(Program& p);
+void TutorViewer(UiContext& p);
 
 }  // namespace tess

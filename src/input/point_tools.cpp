@@ -5,16 +5,14 @@
 #include <cmath>
 #include <memory>
 
-#include "database/drawing_file.h"
 #include "database/numerics.h"
-#include "help/help.h"
+#include "display/format_length.h"
+#include "display/regen.h"
+#include "display/status_line.h"
+#include "input/input_context.h"
+#include "input/object_pick.h"
 #include "input/point_input.h"
-#include "picking/pick.h"
-#include "shell/program_state.h"
-#include "shell/prompt.h"
-#include "view/format_length.h"
-#include "view/regen.h"
-#include "view/status_line.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {
@@ -29,13 +27,12 @@ inline constexpr int NearSnap = 1, AlongLock = 2, CenterSnap = 3, MidPtSnap = 4,
                      LastPt = 12, PerpLock = 13, PolDeg = 14, PolRad = 15;
 }
 
-WindowRecord& Current(Program& p) { return p.drawing.View.Window[p.drawing.View.CurrentWindow - 1]; }
-Point3& CurrentPoint(Program& p) { return p.drawing.View.CurrentPoint; }
+Point3& CurrentPoint(InputContext& p) { return p.windows.CurrentPoint; }
 
 float Length(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
 // Asks for a number after a prompt; false when cancelled.
-bool AskNumber(Program& p, const std::string& prompt, const std::string& initial, bool withUnits,
+bool AskNumber(InputContext& p, const std::string& prompt, const std::string& initial, bool withUnits,
                float& value) {
     PushPrompt(p, prompt);
     EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, initial);
@@ -45,10 +42,10 @@ bool AskNumber(Program& p, const std::string& prompt, const std::string& initial
     return true;
 }
 
-std::string LengthText(const Program& p, float v) { return Trim(FormatLength(v, p.UnitsMode, p.cfg.Units)); }
+std::string LengthText(const InputContext& p, float v) { return Trim(FormatLength(v, p.UnitsMode, p.cfg.Units)); }
 
 // "X =", "Y =", "Z =" with defaults; false when one is cancelled.
-bool AskXyz(Program& p, const Point3& defaults, Point3& out) {
+bool AskXyz(InputContext& p, const Point3& defaults, Point3& out) {
     const char* prompts[3] = {"X =", "Y =", "Z ="};
     const float d[3] = {defaults.x, defaults.y, defaults.z};
     float v[3];
@@ -65,12 +62,11 @@ Point3 FromUcs(const WindowRecord& w, const Point3& u) {
 // A pick for a snap or lock: answers -1 when nothing was picked, else 1 with
 // the picked point A and, for a line, its other end B. The drawing file's
 // position is kept across the pick.
-int PickForEntry(Program& p, int kind, Point3& a, Point3& b) {
+int PickForEntry(InputContext& p, PickKind kind, Point3& a, Point3& b) {
     const int64_t pos = p.db.file.Pos();
     const int mode = p.point.EntryMode;
     p.point.EntryMode = 0;
-    p.pick.PickKind = kind;
-    const int status = PickObject(p);
+    const int status = PickObject(p, kind);
     p.point.EntryMode = mode;
     p.db.file.Seek(pos);
     if (status == kPickNone) return -1;
@@ -79,13 +75,13 @@ int PickForEntry(Program& p, int kind, Point3& a, Point3& b) {
     return 1;
 }
 
-void StartLock(Program& p, const Point3& direction) {
+void StartLock(InputContext& p, const Point3& direction) {
     const float len = Length(direction);
     if (len == 0) return;
-    WindowRecord& w = Current(p);
+    WindowRecord& w = CurrentWindowRecord(p);
     const Point3 u = (1.0f / len) * direction;
-    p.point.LockBackup = w;
-    p.point.LockActive = true;
+    p.cursor.LockBackup = w;
+    p.cursor.LockActive = true;
     w.UcsAxisX = w.UcsAxisY = w.UcsAxisZ = u;
 }
 
@@ -100,8 +96,8 @@ bool PerpendicularFoot(const Point3& last, const Point3& a, const Point3& b, Poi
     return true;
 }
 
-int EntryStep(Program& p) {
-    WindowRecord& w = Current(p);
+int EntryStep(InputContext& p) {
+    WindowRecord& w = CurrentWindowRecord(p);
     Point3& cp = CurrentPoint(p);
     const Point3 last = p.point.LastPoint;
     int result = -1;
@@ -109,22 +105,22 @@ int EntryStep(Program& p) {
     p.pick.MoveOnly = 0;
     switch (p.point.EntryMode) {
         case entry::NearSnap:
-            if (PickForEntry(p, 1, a, b) == -1) return -1;
+            if (PickForEntry(p, PickKind::Vertex, a, b) == -1) return -1;
             cp = a;
             result = 1;
             break;
         case entry::CenterSnap:
-            if (PickForEntry(p, 3, a, b) == -1) return -1;
+            if (PickForEntry(p, PickKind::Centre, a, b) == -1) return -1;
             cp = a;
             result = 1;
             break;
         case entry::MidPtSnap:
-            if (PickForEntry(p, 4, a, b) == -1) return -1;
+            if (PickForEntry(p, PickKind::Edge, a, b) == -1) return -1;
             cp = a + 0.5f * (b - a);
             result = 1;
             break;
         case entry::PerpSnap: {
-            if (PickForEntry(p, 5, a, b) == -1) return -1;
+            if (PickForEntry(p, PickKind::Edge, a, b) == -1) return -1;
             Point3 f;
             if (!PerpendicularFoot(last, a, b, f)) return -1;
             cp = f;
@@ -134,7 +130,7 @@ int EntryStep(Program& p) {
         case entry::AlongLock:
         case entry::ParallelLock:
         case entry::PerpLock: {
-            if (PickForEntry(p, p.point.EntryMode, a, b) == -1) return -1;
+            if (PickForEntry(p, PickKind::Edge, a, b) == -1) return -1;
             ClearLock(p);
             if (p.point.EntryMode == entry::AlongLock) {
                 cp = a;
@@ -151,9 +147,9 @@ int EntryStep(Program& p) {
             break;
         }
         case entry::LockOff:
-            if (p.point.LockActive) {
-                w = p.point.LockBackup;
-                p.point.LockActive = false;
+            if (p.cursor.LockActive) {
+                w = p.cursor.LockBackup;
+                p.cursor.LockActive = false;
             }
             CursorToCurrentPoint(p);
             break;
@@ -217,13 +213,13 @@ int EntryStep(Program& p) {
     return result;
 }
 
-int PointToolsMenu(Program& p) {
+int PointToolsMenu(InputContext& p) {
     Screen& s = p.m.screen;
-    const int savedTopic = p.shell.HelpTopic;
-    p.shell.HelpTopic = 25;
-    const int menuText = p.cfg.Colours[ColourRole::MenuText] & 15;
-    const int menuLine = p.cfg.Colours[ColourRole::MenuLine] & 15;
-    const int shadow = p.cfg.Colours[ColourRole::ShadowLine] & 15;
+    const int savedTopic = p.ui.HelpTopic;
+    p.ui.HelpTopic = helptopic::PointTools;
+    const int menuText = RoleColour(p, ColourRole::MenuText);
+    const int menuLine = RoleColour(p, ColourRole::MenuLine);
+    const int shadow = RoleColour(p, ColourRole::ShadowLine);
     const int n = static_cast<int>(kTools.size());
     const int bottom = 8 * (n + 2) + 3;
 
@@ -275,11 +271,11 @@ int PointToolsMenu(Program& p) {
     PutBlock(s, under, 10, 8);
     whole.reset();
     if (chosen == -1) {
-        p.shell.HelpTopic = savedTopic;
+        p.ui.HelpTopic = savedTopic;
         return 0;
     }
 
-    p.point.NestingLevel = 1;
+    p.point.NestingLevel = Nesting::PointTool;
     int result = 0;
     auto runEntry = [&](int mode) {
         p.point.EntryMode = mode;
@@ -318,24 +314,37 @@ int PointToolsMenu(Program& p) {
         }
         case 9: runEntry(entry::UcsAline); break;
         case 10:
-            p.shell.HelpTopic = 92;
+            p.ui.HelpTopic = helptopic::CursorSpacing;
             CursorSpacingDialogue(p);
             break;
         case 11: break;  // Zoom/Pan
-        case 12: Redraw(p, p.drawing.View.CurrentWindow); break;
+        case 12: Redraw(p, p.windows.CurrentWindow); break;
         case 13: break;  // UCS
         case 14: {
             int& level = p.status.ReadoutLevel;
             level = level + 1 > 3 ? 0 : level + 1;
-            DrawTitleBar(p, p.drawing.View.CurrentWindow);
+            DrawTitleBar(p, p.windows.CurrentWindow);
             break;
         }
         case 15: result = -1; break;
         default: break;
     }
-    p.point.NestingLevel = 0;
-    p.shell.HelpTopic = savedTopic;
+    p.point.NestingLevel = Nesting::Command;
+    p.ui.HelpTopic = savedTopic;
     return result;
+}
+
+void CursorSpacingDialogue(InputContext& p) {
+    static constexpr const char* kPrompts[3] = {"X axis spacing =", "Y axis spacing =",
+                                                "Z axis spacing ="};
+    for (int i = 0; i < 3; ++i) {
+        float& s = p.drawing.CursorSpacing[i];
+        bool cancelled = false;
+        std::string t = AskLine(p, kPrompts[i], 25, Trim(StrNum(s)), cancelled);
+        if (cancelled) break;
+        s = ParseLength(t, p.UnitsMode);
+    }
+    p.point.EntryMode = 0;
 }
 
 }  // namespace tess

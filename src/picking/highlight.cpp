@@ -1,9 +1,9 @@
 #include "picking/highlight.h"
 
 #include "platform/screen.h"
-#include "shell/program_state.h"
-#include "view/regen.h"
-#include "view/window_record.h"
+#include "picking/pick_context.h"
+#include "display/regen.h"
+#include "database/window_record.h"
 
 namespace tess {
 namespace {
@@ -13,7 +13,7 @@ constexpr uint16_t kDotted = 0x5555;
 
 }  // namespace
 
-void DrawAuxHighlight(Program& p, int w) {
+void DrawAuxHighlight(PickContext& p, int w) {
     if (w < 1 || w > kWindowCount) return;
     Screen& s = p.m.screen;
     const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
@@ -43,7 +43,7 @@ void DrawAuxHighlight(Program& p, int w) {
     s.world = world;
 }
 
-void ToggleHighlight(Program& p, int64_t headerPos) {
+void ToggleHighlight(PickContext& p, int64_t headerPos) {
     BinFile& f = p.db.file;
     const int64_t filePos = f.Pos();
     RegenState& rs = p.regen;
@@ -52,7 +52,7 @@ void ToggleHighlight(Program& p, int64_t headerPos) {
     alone.SingleObject = true;
     alone.Target = ListTarget::Aux;
     for (int w = 1; w <= kWindowCount; ++w) {
-        if (p.drawing.View.Window[w - 1].IsOpen != 1) continue;
+        if (p.windows.Window[w - 1].IsOpen != 1) continue;
         rs.ReplayIndex = 0;
         BuildDisplayList(p, w, headerPos, alone);
         DrawAuxHighlight(p, w);

@@ -9,16 +9,16 @@
 
 namespace tess {
 
-struct Program;
+struct PickContext;
 
 // Draws the move and draw entries of the AuxDisplayList, up to its end mark,
 // in window w (1..4) by exclusive-or, dotted, in colour 15. The screen's
 // viewport and mapping are put back afterwards.
-void DrawAuxHighlight(Program& p, int w);
+void DrawAuxHighlight(PickContext& p, int w);
 
 // Toggles the highlight of the object whose ElementHeader is at headerPos in
 // every open window. The drawing-file position and the display-list position
 // are kept.
-void ToggleHighlight(Program& p, int64_t headerPos);
+void ToggleHighlight(PickContext& p, int64_t headerPos);
 
 }  // namespace tess

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "database/record_reader.h"
-#include "input/point_input.h"
+#include "display/cursor.h"
+#include "display/projection.h"
+#include "display/regen.h"
 #include "picking/highlight.h"
-#include "shell/program_state.h"
-#include "shell/prompt.h"
-#include "view/projection.h"
-#include "view/regen.h"
-#include "view/window_record.h"
+#include "picking/pick_context.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {
@@ -25,8 +24,6 @@ constexpr const char* kPointQuestion = "This Point ? < Snap > < MoveTo > < Next 
 constexpr const char* kLineBackQuestion = "This Line ? < Snap > < MoveTo > < Next > < Exit >";
 constexpr const char* kLineOnQuestion = "This Line ? < Snap > < MoveTo > < Next > < Exit>";
 
-bool IsVertexKind(int k) { return k == 1 || k == 7; }
-bool IsEdgeKind(int k) { return k == 2 || k == 4 || k == 5 || k == 6 || k == 13; }
 
 enum class Answer { Snap, MoveTo, Next, Exit };
 
@@ -49,7 +46,7 @@ struct Outcome {
 // Shows a question about a candidate while the object is highlighted in every
 // open window, with a large cursor at `mark` when one is given; both are
 // removed after the answer. An empty answer counts as "Next".
-Answer Offer(Program& p, int64_t headerPos, const Point3* mark, const char* question) {
+Answer Offer(PickContext& p, int64_t headerPos, const Point3* mark, const char* question) {
     if (mark) DrawCursorMark(p, *mark, kCandidateCursorSize);
     ToggleHighlight(p, headerPos);
     const std::string a = AskChoice(p, question);
@@ -103,27 +100,27 @@ int FindSegmentEnd(const ObjectVertices& v, const ViewTransform& t, const Candid
     return -1;
 }
 
-Outcome OfferObject(Program& p, const Candidate& c, const Point3& given) {
+Outcome OfferObject(PickContext& p, const Candidate& c, const Point3& given) {
     Outcome o;
     o.answer = Offer(p, c.headerPos, nullptr, kSurfaceQuestion);
     o.result = given;
     return o;
 }
 
-Outcome OfferCentre(Program& p, const Candidate& c) {
+Outcome OfferCentre(PickContext& p, const Candidate& c) {
     Outcome o;
     RecordReader r = StartReading(p.db.file, c.headerPos);
     DbRecord rec;
     if (!NextRecord(r, rec) || rec.kind != RecordKind::Header) return o;
     p.db.file.Seek(c.headerPos);
-    p.drawing.View.CurrentPoint = rec.ref;
+    p.windows.CurrentPoint = rec.ref;
     if (!PointOnScreen(p, rec.ref)) return o;
     o.answer = Offer(p, c.headerPos, &rec.ref, kCentreQuestion);
     o.result = rec.ref;
     return o;
 }
 
-Outcome OfferVertex(Program& p, const Candidate& c, const ViewTransform& t) {
+Outcome OfferVertex(PickContext& p, const Candidate& c, const ViewTransform& t) {
     Outcome o;
     const ObjectVertices v = ReadVertices(p.db.file, c.headerPos);
     const int e = FindSegmentEnd(v, t, c);
@@ -137,7 +134,7 @@ Outcome OfferVertex(Program& p, const Candidate& c, const ViewTransform& t) {
 
 // The edge back to the vertex before E in its record, then the edge on to
 // the vertex after it.
-Outcome OfferEdge(Program& p, const Candidate& c, const ViewTransform& t) {
+Outcome OfferEdge(PickContext& p, const Candidate& c, const ViewTransform& t) {
     Outcome o;
     const ObjectVertices v = ReadVertices(p.db.file, c.headerPos);
     const int e = FindSegmentEnd(v, t, c);
@@ -165,7 +162,7 @@ Outcome OfferEdge(Program& p, const Candidate& c, const ViewTransform& t) {
 }
 
 // Makes `page` the display-list page in memory; false when it cannot be had.
-bool LoadPage(Program& p, int page) {
+bool LoadPage(PickContext& p, int page) {
     DisplayList& list = p.tables.DisplayList;
     if (list.LoadedPage == page) return true;
     if (!p.db.SwitchPage) return false;
@@ -177,41 +174,28 @@ bool LoadPage(Program& p, int page) {
     return true;
 }
 
-int ApertureOf(const Program& p) {
+int ApertureOf(const PickContext& p) {
     const int a = p.cfg.Aperture;
     return a >= 1 && a <= 25 ? a : kDefaultAperture;
 }
 
 }  // namespace
 
-const char* PickPrompt(int kind) {
-    if (kind == pickkind::ObjectNoZoom) return "Select surface -  Do not zoom or pan !@";
-    if (IsVertexKind(kind)) return " Select point @";
-    if (IsEdgeKind(kind)) return " Select line @";
+const char* PickPrompt(PickKind kind) {
+    if (kind == PickKind::ObjectNoZoom) return "Select surface -  Do not zoom or pan !@";
+    if (kind == PickKind::Vertex) return " Select point @";
+    if (kind == PickKind::Edge) return " Select line @";
     return " Select surface @";
 }
 
-int PickObject(Program& p, int status) {
+int PickAt(PickContext& p, PickKind kind) {
     PickState& ps = p.pick;
-    WindowSet& ws = p.drawing.View;
-    int kind = ps.PickKind;
-    ps.PickKind = 0;
-    const int savedState = p.point.ConstructionState;
-    p.point.ConstructionState = 1;
-
+    WindowSet& ws = p.windows;
     auto finish = [&](int st) {
-        p.point.ConstructionState = savedState;
         ps.Status = st;
         return st;
     };
-
-    if (status != kPickAtCurrentPoint) {
-        PushPrompt(p, PickPrompt(kind));
-        RequestPoint(p);
-        PopPrompt(p);
-        if (p.point.PointStatus == 0) return finish(kPickNone);
-    }
-    if (kind == pickkind::ObjectNoZoom) kind = pickkind::Object;
+    if (kind == PickKind::ObjectNoZoom) kind = PickKind::Object;
     // A point tool may have run a pick of its own during the request.
     ps.MoveOnly = 0;
 
@@ -266,11 +250,11 @@ int PickObject(Program& p, int status) {
         obj.endY = e.B;
         const int64_t filePos = p.db.file.Pos();
         Outcome o;
-        if (kind == pickkind::Centre)
+        if (kind == PickKind::Centre)
             o = OfferCentre(p, obj);
-        else if (IsVertexKind(kind))
+        else if (kind == PickKind::Vertex)
             o = OfferVertex(p, obj, t);
-        else if (IsEdgeKind(kind))
+        else if (kind == PickKind::Edge)
             o = OfferEdge(p, obj, t);
         else
             o = OfferObject(p, obj, given);
@@ -284,12 +268,12 @@ int PickObject(Program& p, int status) {
             continue;
         }
         ps.Result = o.result;
-        if (IsEdgeKind(kind)) ps.OtherEnd = o.otherEnd;
+        if (kind == PickKind::Edge) ps.OtherEnd = o.otherEnd;
         ps.StartIndex = obj.startIndex;
         ps.StartPage = obj.startPage;
         ps.HeaderPos = obj.headerPos;
         if (o.answer == Answer::MoveTo) ps.MoveOnly = 1;
-        if (kind == pickkind::ObjectMarked) ToggleHighlight(p, obj.headerPos);
+        if (kind == PickKind::ObjectMarked) ToggleHighlight(p, obj.headerPos);
         // Callers draw or edit the picked object from here.
         p.regen.ReplayIndex = obj.startIndex;
         p.regen.ListPage = obj.startPage;

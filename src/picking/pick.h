@@ -15,27 +15,23 @@
 
 namespace tess {
 
-struct Program;
+struct PickContext;
 
 // What a pick looks for (PickState::PickKind).
-namespace pickkind {
-inline constexpr int Object = 0;
-inline constexpr int Vertex = 1;    // also 7
-inline constexpr int Edge = 2;      // also 4, 5, 6, 13
-inline constexpr int Centre = 3;
-inline constexpr int ObjectMarked = 17;  // the accepted object stays highlighted
-inline constexpr int ObjectNoZoom = 20;  // warns against zoom and pan, then as 0
-}  // namespace pickkind
+enum class PickKind {
+    Object,        // the object itself, at the point given
+    Vertex,        // the vertex at the end of the touched segment
+    Edge,          // an edge ending at that vertex
+    Centre,        // the object's reference (centre) point
+    ObjectMarked,  // as Object; the accepted object stays highlighted
+    ObjectNoZoom,  // warns against zoom and pan, then as Object
+};
 
 // Status of a pick.
 inline constexpr int kPickNone = -1;     // nothing picked
 inline constexpr int kPickAccepted = 1;  // a candidate was taken (Snap or MoveTo)
-// Status a caller passes in to pick at the present CurrentPoint without
-// asking for a point.
-inline constexpr int kPickAtCurrentPoint = 1;
 
 struct PickState {
-    int PickKind = 0;  // set by the caller before a pick, reset to 0 by it
     int MoveOnly = 0;  // 1 when the last pick was answered "MoveTo"
     Point3 OtherEnd;   // edge picks: the other end of the offered edge
     // The last pick.
@@ -52,13 +48,14 @@ struct PickState {
     int64_t HeaderPos = 0;
 };
 
-// Runs one pick of kind p.pick.PickKind in the current window and answers
-// its status (also kept in p.pick.Status). With `status` kPickAtCurrentPoint
-// the point request is skipped and the pick is made at CurrentPoint.
-// CurrentPoint is left at the point given, whatever the outcome.
-int PickObject(Program& p, int status = 0);
+// Picks at the present CurrentPoint in the current window: offers every
+// object of kind `kind` whose display-list segments pass through the pick
+// box there, and answers the status (also kept in p.pick.Status).
+// CurrentPoint is left at the point given, whatever the outcome. The point
+// itself is asked for by PickObject (input/object_pick.h).
+int PickAt(PickContext& p, PickKind kind);
 
 // The prompt a pick of this kind shows.
-const char* PickPrompt(int kind);
+const char* PickPrompt(PickKind kind);
 
 }  // namespace tess

@@ -3,16 +3,17 @@
 #include <array>
 #include <cctype>
 
-#include "construction/side_menu.h"
+#include "editor/side_menu.h"
 #include "database/drawing_file.h"
 #include "database/numerics.h"
 #include "database/object_writer.h"
 #include "help/help.h"
-#include "shell/prompt.h"
-#include "shell/directories.h"
-#include "shell/file_menu.h"
+#include "ui/prompt.h"
+#include "database/directories.h"
+#include "shell/directory_settings.h"
+#include "shell/file_commands.h"
 #include "shell/shell.h"
-#include "view/regen.h"
+#include "display/regen.h"
 
 namespace tess {
 namespace {
@@ -36,26 +37,6 @@ constexpr std::array<int, 5> kPullDownTopic{37, 46, 106, 120, 125};
 
 BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(id)]; }
 
-int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
-
-
-void InvertStrip(Screen& s, int x1, int y1, int x2, int y2) {
-    PixelBlock b = SaveBlock(s, x1, y1, x2, y2);
-    PutBlock(s, b, x1, y1, PutMode::Invert);
-}
-
-void ShadowOf(Screen& s, const BoxRecord& b, int colour) {
-    FillBox(s, b.Left + 8, b.Bottom - 3, b.Right - 4, b.Bottom, colour, DrawMode::Xor);
-    FillBox(s, b.Right - 3, b.Top + 6, b.Right, b.Bottom, colour, DrawMode::Xor);
-}
-
-void MoveTo(Program& p, BoxRecord& b, int item) {
-    if (item < 1 || item > b.ItemCount || item == b.Selected) return;
-    ToggleHighlight(p, b);
-    b.Selected = static_cast<int16_t>(item);
-    ToggleHighlight(p, b);
-}
-
 bool IsHelpKey(const Program& p, int scan) {
     return IsKey(p, scan, KeyRole::F1) || IsKey(p, scan, KeyRole::F2);
 }
@@ -67,7 +48,7 @@ bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items,
                    OnEnter onEnter) {
     WholeScreen full(p.m.screen);
     PixelBlock save;
-    const int shadow = Role(p, ColourRole::ShadowLine);
+    const int shadow = RoleColour(p, ColourRole::ShadowLine);
     if (b.Selected < 1 || b.Selected > b.ItemCount) b.Selected = 1;
     DrawBox(p, b, items, save, shadow);
     ToggleHighlight(p, b);
@@ -75,9 +56,9 @@ bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items,
         Event e = WaitEvent(p);
         FlushKeys(p);
         if (IsKey(p, e.scan, KeyRole::Up)) {
-            MoveTo(p, b, b.Selected - 1);
+            MoveHighlightTo(p, b, b.Selected - 1);
         } else if (IsKey(p, e.scan, KeyRole::Down)) {
-            MoveTo(p, b, b.Selected + 1);
+            MoveHighlightTo(p, b, b.Selected + 1);
         } else if (IsHelpKey(p, e.scan)) {
             RunHelpKey(p, e.scan);
         } else if (IsKey(p, e.scan, KeyRole::Escape)) {
@@ -89,7 +70,7 @@ bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items,
                 int item = HitItem(b, e.x, e.y);
                 if (item == 0) continue;
                 if (item != b.Selected) {
-                    MoveTo(p, b, item);
+                    MoveHighlightTo(p, b, item);
                     continue;
                 }
             }
@@ -101,7 +82,7 @@ bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items,
             }
             ToggleHighlight(p, b);
         } else if (e.ch > 0) {
-            MoveTo(p, b, LetterJump(b, items, e.ch));
+            MoveHighlightTo(p, b, LetterJump(b, items, e.ch));
         }
     }
 }
@@ -124,7 +105,6 @@ void InitBoxes(ShellState& shell) {
     set(BoxId::Mouse, 2, 7, 40, 127, 40, 71, 6);
     set(BoxId::Keyboard, 3, 7, 40, 175, 40, 79, 6);
     set(BoxId::DrawingOrFont, 2, 7, 40, 111, 40, 71, 6);
-    set(BoxId::FilePicker, 12, 7, 40, 151, 40, 151, 6);
     set(BoxId::ColourRoles, 10, 7, 40, 143, 40, 135, 6);
 }
 
@@ -144,47 +124,9 @@ std::span<const char* const> BoxItems(BoxId id) {
     }
 }
 
-void DrawBox(Program& p, const BoxRecord& b, std::span<const char* const> items, PixelBlock& save,
-             int shadowColour) {
-    Screen& s = p.m.screen;
-    save = SaveBlock(s, b.Left + 4, b.Top, b.Right - 4, b.Bottom - 4);
-    ClearArea(s, b.Left + 4, b.Top, b.Right - 4, b.Bottom - 4);
-    DrawBox(s, b.Left + 4, b.Top + 2, b.Right - 4, b.Bottom - 4, Role(p, ColourRole::MenuLine));
-    ShadowOf(s, b, shadowColour);
-    for (size_t i = 0; i < items.size(); ++i)
-        WriteText(s, static_cast<int>(i) + 1 + b.RowOffset, b.TextCol, items[i],
-                  Role(p, ColourRole::MenuText));
-}
-
-void CloseBox(Program& p, const BoxRecord& b, const PixelBlock& save, int shadowColour) {
-    ShadowOf(p.m.screen, b, shadowColour);
-    PutBlock(p.m.screen, save, b.Left + 4, b.Top);
-}
-
-void ToggleHighlight(Program& p, const BoxRecord& b) {
-    const int i = b.Selected;
-    InvertStrip(p.m.screen, b.Left + 8, b.Top + 8 * i, b.Right - 8, b.Top + 8 * i + 7);
-}
-
-int HitItem(const BoxRecord& b, int x, int y) {
-    if (x <= b.Left + 7 || x >= b.Right - 7 || y <= b.Top + 8 || y >= b.Bottom - 8) return 0;
-    int item = Cint((y - b.Top - 3) / 8.0);
-    return item >= 1 && item <= b.ItemCount ? item : 0;
-}
-
 int HitTitle(int x) {
     int t = Cint((2.0 * x + 65) / 128.0);
     return t >= 1 && t <= 5 ? t : 0;
-}
-
-int LetterJump(const BoxRecord& b, std::span<const char* const> items, int ch) {
-    const char want = static_cast<char>(std::toupper(ch));
-    const int n = std::min<int>(b.ItemCount, static_cast<int>(items.size()));
-    for (int i = b.Selected + 1; i <= n; ++i)
-        if (items[i - 1][0] == want) return i;
-    for (int i = 1; i <= std::min<int>(b.Selected, n); ++i)
-        if (items[i - 1][0] == want) return i;
-    return b.Selected;
 }
 
 bool PullDown(Program& p) {
@@ -194,8 +136,8 @@ bool PullDown(Program& p) {
     const BoxId id = static_cast<BoxId>(k - 1);
     BoxRecord& b = Box(p, id);
     std::span<const char* const> items = BoxItems(id);
-    p.shell.HelpTopic = kPullDownTopic[k - 1];
-    const int shadow = Role(p, ColourRole::ShadowLine);
+    p.ui.HelpTopic = kPullDownTopic[k - 1];
+    const int shadow = RoleColour(p, ColourRole::ShadowLine);
 
     InvertStrip(s, 64 * (k - 1) + 7, 0, 64 * (k - 1) + 55, 7);
     PixelBlock save;
@@ -220,9 +162,9 @@ bool PullDown(Program& p) {
             return true;
         }
         if (IsKey(p, e.scan, KeyRole::Up)) {
-            MoveTo(p, b, b.Selected - 1);
+            MoveHighlightTo(p, b, b.Selected - 1);
         } else if (IsKey(p, e.scan, KeyRole::Down)) {
-            MoveTo(p, b, b.Selected + 1);
+            MoveHighlightTo(p, b, b.Selected + 1);
         } else if (IsHelpKey(p, e.scan)) {
             RunHelpKey(p, e.scan);
         } else if (e.scan == kMouseClick) {
@@ -238,9 +180,9 @@ bool PullDown(Program& p) {
                 CloseBox(p, b, save, shadow);
                 return true;
             }
-            MoveTo(p, b, item);
+            MoveHighlightTo(p, b, item);
         } else if (e.ch > 0) {
-            MoveTo(p, b, LetterJump(b, items, e.ch));
+            MoveHighlightTo(p, b, LetterJump(b, items, e.ch));
         }
     }
 }
@@ -252,7 +194,7 @@ bool ScreenModeBox(Program& p, bool firstRun) {
         static constexpr std::array<int, 3> kModes{8, 9, 12};
         ClearSavedPalette(p.cfg.SavedPalette);
         SetScreenGeometry(p.cfg.Units, kModes[item - 1]);
-        if (p.shell.DrawingOpen) WriteDrawingHeader(p);
+        if (p.drawing.DrawingOpen) WriteDrawingHeader(p);
         return true;
     });
     p.cfg.ScreenModeSelected = b.Selected;
@@ -307,16 +249,16 @@ int DrawingOrFontBox(Program& p) {
     WholeScreen full(p.m.screen);
     BoxRecord& b = Box(p, BoxId::DrawingOrFont);
     PixelBlock save;
-    const int shadow = Role(p, ColourRole::ShadowLine);
+    const int shadow = RoleColour(p, ColourRole::ShadowLine);
     DrawBox(p, b, kDrawingOrFontItems, save, shadow);
     ToggleHighlight(p, b);
     for (;;) {
         Event e = WaitEvent(p);
         int result = 0;
         if (IsKey(p, e.scan, KeyRole::Up) || e.ch == 'd' || e.ch == 'D') {
-            MoveTo(p, b, b.Selected - 1);
+            MoveHighlightTo(p, b, b.Selected - 1);
         } else if (IsKey(p, e.scan, KeyRole::Down) || e.ch == 'f' || e.ch == 'F') {
-            MoveTo(p, b, b.Selected + 1);
+            MoveHighlightTo(p, b, b.Selected + 1);
         } else if (IsHelpKey(p, e.scan)) {
             RunHelpKey(p, e.scan);
         } else if (IsKey(p, e.scan, KeyRole::Enter)) {
@@ -326,7 +268,7 @@ int DrawingOrFontBox(Program& p) {
         } else if (e.scan == kMouseClick) {
             int item = HitItem(b, e.x, e.y);
             if (item == b.Selected) result = item;
-            else MoveTo(p, b, item);
+            else MoveHighlightTo(p, b, item);
         }
         if (result != 0) {
             ToggleHighlight(p, b);
@@ -356,10 +298,10 @@ void Rescue(Program& p) {
 }
 
 void TouchupMode(Program& p) {
-    p.shell.HelpTopic = 98;
+    p.ui.HelpTopic = 98;
     std::string answer = AskChoice(p, "Warning - Edits in this menu will not be saved ! < Continue > < Abort >");
     if (answer != "Continue") return;
-    if (!p.shell.DrawingOpen) {
+    if (!p.drawing.DrawingOpen) {
         // Without a drawing there is nothing to add to: the editor says so itself.
         RunDrawingEditor(p);
         return;
@@ -394,7 +336,7 @@ void RunMenuItem(Program& p, int menu, int item) {
         case 12: CreateItem(p); break;
         case 13: break;  // DosComs
         case 14:
-            if (p.shell.DrawingOpen) PurgeDrawing(p);
+            if (p.drawing.DrawingOpen) PurgeDrawing(p);
             else ShowMessage(p, "No current drawing !");
             break;
         case 15: QuitSequence(p); break;
@@ -416,11 +358,11 @@ void RunMenuItem(Program& p, int menu, int item) {
         case 44: MouseBox(p); break;
         case 45: KeyboardBox(p); break;
         case 46:
-            if (p.shell.DrawingOpen) ShowMessage(p, "Set directories before loading files !");
+            if (p.drawing.DrawingOpen) ShowMessage(p, "Set directories before loading files !");
             else DirectorySettings(p);
             break;
         case 47:
-            if (p.shell.DrawingOpen) ShowMessage(p, "Optimise before loading files !");
+            if (p.drawing.DrawingOpen) ShowMessage(p, "Optimise before loading files !");
             else OptimizeSettings(p);
             break;
         case 51: HelpDialogue(p); break;

@@ -8,7 +8,8 @@
 #include <span>
 #include <string>
 
-#include "shell/program_state.h"
+#include "shell/program.h"
+#include "ui/boxes.h"
 
 namespace tess {
 
@@ -18,20 +19,8 @@ void InitBoxes(ShellState& shell);
 // Item texts of a box.
 std::span<const char* const> BoxItems(BoxId id);
 
-// Draws a box with its items; the covered screen goes into `save`.
-void DrawBox(Program& p, const BoxRecord& b, std::span<const char* const> items, PixelBlock& save,
-             int shadowColour);
-void CloseBox(Program& p, const BoxRecord& b, const PixelBlock& save, int shadowColour);
-// Inverts the bar of item `Selected`.
-void ToggleHighlight(Program& p, const BoxRecord& b);
-// The item under a click inside the box, or 0.
-int HitItem(const BoxRecord& b, int x, int y);
 // The menu-bar title under a click on the top row (1..5), or 0.
 int HitTitle(int x);
-// The next item after `Selected` (wrapping) whose first character is `ch`
-// upper-cased; `Selected` itself when none.
-int LetterJump(const BoxRecord& b, std::span<const char* const> items, int ch);
-
 // One open pull-down (MenuIndex); true when an item was chosen.
 bool PullDown(Program& p);
 // Runs the chosen item of the open pull-down.

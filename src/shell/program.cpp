@@ -1,10 +1,21 @@
 #include "shell/program.h"
 
-#include "shell/program_state.h"
+#include "display/regen.h"
+#include "help/help.h"
 #include "shell/shell.h"
-#include "view/regen.h"
+#include "ui/prompt.h"
 
 namespace tess {
+
+Program::Program(Machine& machine) : EditorContext(machine) {
+    // F1 and F2 open the help and the tutor wherever the event reader runs.
+    ui.HelpKey = [this](int scan) {
+        if (IsKey(*this, scan, KeyRole::F1))
+            HelpDialogue(*this);
+        else if (IsKey(*this, scan, KeyRole::F2))
+            TutorViewer(*this);
+    };
+}
 
 int RunProgram(Machine& m) {
     for (;;) {

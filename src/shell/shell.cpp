@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
+#include "database/directories.h"
 #include "database/drawing_file.h"
 #include "database/numerics.h"
-#include "shell/directories.h"
-#include "shell/file_menu.h"
+#include "display/screen_pick.h"
+#include "display/status_line.h"
+#include "shell/file_commands.h"
 #include "shell/menus.h"
-#include "shell/prompt.h"
-#include "view/screen_pick.h"
+#include "ui/boxes.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {
 
 constexpr char kSolidBlock = static_cast<char>(219);
 
-int Role(const Program& p, ColourRole r) { return p.cfg.Colours[r] & 15; }
 
 int BottomRow(const Program& p) { return p.m.screen.textRows; }
 
@@ -32,7 +33,7 @@ constexpr const char* kSignOn[6] = {
 void SignOnBox(Program& p) {
     BoxRecord b{6, 28, 208, 415, 40, 103, 1, 6};
     PixelBlock save;
-    const int shadow = Role(p, ColourRole::ShadowLine);
+    const int shadow = RoleColour(p, ColourRole::ShadowLine);
     DrawBox(p, b, kSignOn, save, shadow);
     WaitEvent(p);
     CloseBox(p, b, save, shadow);
@@ -93,7 +94,7 @@ void StartUp(Program& p) {
     SetUpScreenPickWindow(p);
     // 7. The drawing directory.
     ComputeDrawingDir(p);
-    p.shell.FontName = "No Font";
+    p.text.FontName = "No Font";
     // 8. The mouse.
     SetupMouse(p);
     // 9. The sign-on box.
@@ -119,7 +120,7 @@ void MainLoop(Program& p) {
 
 void DrawMenuBar(Program& p) {
     Screen& s = p.m.screen;
-    const int top = Role(p, ColourRole::TopText);
+    const int top = RoleColour(p, ColourRole::TopText);
     {
         WholeScreen whole(s);
         WriteText(s, 1, 1, "  File    Edit   Output  System   Help  ", top);
@@ -128,28 +129,18 @@ void DrawMenuBar(Program& p) {
         PutBlock(s, strip, 0, 0, PutMode::Xor);
     }
     MainStatus(p);
-    p.shell.HelpTopic = 9;
+    p.ui.HelpTopic = helptopic::MenuBar;
 }
 
 void MainStatus(Program& p) {
-    ClearRowFrom(p, 1, 41, Role(p, ColourRole::TopText));
-    WriteText(p.m.screen, 1, 41, "  F1 for help   F2 for tutor", Role(p, ColourRole::TopText));
+    ClearRowFrom(p, 1, 41, RoleColour(p, ColourRole::TopText));
+    WriteText(p.m.screen, 1, 41, "  F1 for help   F2 for tutor", RoleColour(p, ColourRole::TopText));
     const int row = BottomRow(p);
-    const int data = Role(p, ColourRole::DataText);
+    const int data = RoleColour(p, ColourRole::DataText);
     ClearRowFrom(p, row, 1, data);
-    const std::string& path = p.shell.DrawingPath;
+    const std::string& path = p.drawing.DrawingPath;
     std::string tail = path.size() > 48 ? path.substr(path.size() - 48) : path;
     WriteText(p.m.screen, row, 1, " Drawing = " + tail, data);
-}
-
-void EditorStatus(Program& p) {
-    const int data = Role(p, ColourRole::DataText);
-    ClearRowFrom(p, 1, 36, data);
-    const DisplayList& list = p.tables.DisplayList;
-    const long long els = static_cast<long long>(list.ElemPages) * kDisplayPageLast + list.ElemCount;
-    WriteText(p.m.screen, 1, 36, "Els=" + Trim(StrInt(els)), data);
-    WriteText(p.m.screen, 1, 49, "Surfs=" + Trim(StrInt(list.SurfCount)), data);
-    WriteText(p.m.screen, 1, 62, "Font=" + p.shell.FontName, data);
 }
 
 void QuitSequence(Program& p) {
@@ -161,9 +152,9 @@ void QuitSequence(Program& p) {
 }
 
 void QuitWithoutAsking(Program& p) {
-    if (p.shell.DrawingOpen) {
-        WriteDrawingHeader(p);
-        if (UsingWorkingCopy(p)) CopyWorkingCopyHome(p);
+    if (p.drawing.DrawingOpen) {
+        SaveDrawingHeader(p);
+        if (UsingWorkingCopy(p)) TakeWorkingCopyHome(p);
         else CloseDrawingFile(p);
     }
     p.shell.Quitting = true;

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "shell/program_state.h"
+#include "shell/program.h"
 
 namespace tess {
 
@@ -23,8 +23,6 @@ void StartUp(Program& p);
 void DrawMenuBar(Program& p);
 // Right half of row 1 ("F1 for help") and the drawing path on the bottom row.
 void MainStatus(Program& p);
-// Row 1 from column 36: display-list and surface counts and the font.
-void EditorStatus(Program& p);
 
 // File menu, Quit: asks, settles the drawing, writes the configuration, ends.
 void QuitSequence(Program& p);

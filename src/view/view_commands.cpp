@@ -6,23 +6,24 @@
 #include <string>
 
 #include "database/numerics.h"
-#include "shell/program_state.h"
-#include "shell/prompt.h"
-#include "view/projection.h"
-#include "view/regen.h"
+#include "input/input_context.h"
+#include "ui/prompt.h"
+#include "display/projection.h"
+#include "display/regen.h"
+#include "input/regen_center.h"
 
 namespace tess {
 namespace {
 
-WindowRecord& Current(Program& p) {
-    WindowSet& ws = p.drawing.View;
+WindowRecord& Current(InputContext& p) {
+    WindowSet& ws = p.windows;
     return ws.Window[ws.CurrentWindow - 1];
 }
 
 Point3 CursorPoint(const WindowRecord& w) { return w.UcsOrigin + w.CursorOffset; }
 
 // Asks one view angle; false when the prompt was cancelled.
-bool AskAngle(Program& p, const char* prompt, float& angle, float& sine, float& cosine) {
+bool AskAngle(InputContext& p, const char* prompt, float& angle, float& sine, float& cosine) {
     PushPrompt(p, prompt);
     EditResult r = EditLine(p, 13, 15, Trim(StrNum(angle)));
     PopPrompt(p);
@@ -33,8 +34,8 @@ bool AskAngle(Program& p, const char* prompt, float& angle, float& sine, float& 
     return true;
 }
 
-void PlanView(Program& p, float ax, float ay, float az) {
-    WindowSet& ws = p.drawing.View;
+void PlanView(InputContext& p, float ax, float ay, float az) {
+    WindowSet& ws = p.windows;
     WindowRecord& w = Current(p);
     w.AngleX = ax;
     w.AngleY = ay;
@@ -46,14 +47,14 @@ void PlanView(Program& p, float ax, float ay, float az) {
 // The vanishing point of a perspective: a point asked for with the prompt on
 // the line. Until points can be picked it is the point where the cursor
 // stands; answers false when the request is cancelled.
-bool AskVanishingPoint(Program& p, Point3& point) {
+bool AskVanishingPoint(InputContext& p, Point3& point) {
     RequestPoint(p);
-    point = p.drawing.View.CurrentPoint;
-    return p.point.PointStatus != 0;
+    point = p.windows.CurrentPoint;
+    return p.point.PointStatus == PointOutcome::Given;
 }
 
 // A perspective distance typed after its prompt; false when cancelled.
-bool AskDistance(Program& p, const std::string& prompt, float minimum, float& value) {
+bool AskDistance(InputContext& p, const std::string& prompt, float minimum, float& value) {
     PushPrompt(p, prompt);
     EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, "");
     PopPrompt(p);
@@ -65,8 +66,8 @@ bool AskDistance(Program& p, const std::string& prompt, float minimum, float& va
 
 }  // namespace
 
-void ViewAngleSet(Program& p, int n, bool ask) {
-    WindowSet& ws = p.drawing.View;
+void ViewAngleSet(InputContext& p, int n, bool ask) {
+    WindowSet& ws = p.windows;
     WindowRecord& w = ws.Window[n - 1];
     if (ask) {
         ws.CurrentPoint = CursorPoint(w);
@@ -89,34 +90,34 @@ void UcsToView(WindowRecord& w, const Point3& origin) {
     w.CursorUcs = {};
 }
 
-void RotateXYZItem(Program& p) { ViewAngleSet(p, p.drawing.View.CurrentWindow, true); }
+void RotateXYZItem(InputContext& p) { ViewAngleSet(p, p.windows.CurrentWindow, true); }
 
-void TopPlanItem(Program& p) { PlanView(p, 0, 0, 0); }
-void BottomPlanItem(Program& p) { PlanView(p, 180, 0, 0); }
-void FrontPlanItem(Program& p) { PlanView(p, 270, 0, 0); }
-void BackPlanItem(Program& p) { PlanView(p, 90, 0, 180); }
-void RightPlanItem(Program& p) { PlanView(p, 270, 270, 0); }
-void LeftPlanItem(Program& p) { PlanView(p, 270, 90, 0); }
+void TopPlanItem(InputContext& p) { PlanView(p, 0, 0, 0); }
+void BottomPlanItem(InputContext& p) { PlanView(p, 180, 0, 0); }
+void FrontPlanItem(InputContext& p) { PlanView(p, 270, 0, 0); }
+void BackPlanItem(InputContext& p) { PlanView(p, 90, 0, 180); }
+void RightPlanItem(InputContext& p) { PlanView(p, 270, 270, 0); }
+void LeftPlanItem(InputContext& p) { PlanView(p, 270, 90, 0); }
 
-void ViewtoUCSItem(Program& p) {
+void ViewtoUCSItem(InputContext& p) {
     WindowRecord& w = Current(p);
     const auto a = ViewAnglesFromUcs(w.UcsAxisX, w.UcsAxisY, w.UcsAxisZ, ViewParamsOf(w));
     w.AngleX = a[0];
     w.AngleY = a[1];
     w.AngleZ = a[2];
-    ViewAngleSet(p, p.drawing.View.CurrentWindow, false);
+    ViewAngleSet(p, p.windows.CurrentWindow, false);
 }
 
-void LookItem(Program& p) { WaitEvent(p); }
+void LookItem(InputContext& p) { WaitEvent(p); }
 
-void ProjectionItem(Program& p) {
+void ProjectionItem(InputContext& p) {
     const std::string a = AskChoice(p, " < Parallel > < Perspective >");
     if (a == "Parallel") {
         WindowRecord& w = Current(p);
         w.Projection = kParallel;
         w.VanishX = w.VanishY = w.ViewDistance = 0;
         AskRegenCenter(p);
-        Regenerate(p, p.drawing.View.CurrentWindow);
+        Regenerate(p, p.windows.CurrentWindow);
         return;
     }
     if (a != "Perspective") return;

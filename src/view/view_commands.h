@@ -4,36 +4,36 @@
 #pragma once
 
 #include "database/drawing_db.h"
-#include "view/window_record.h"
+#include "database/window_record.h"
 
 namespace tess {
 
-struct Program;
+struct InputContext;
 
 // Sets window w's (1..4) view from its three angles and regenerates it. With
 // `ask` the user is first asked for the angles ("X rotation =" ...): each is
 // normalised and stored with its sine and cosine as soon as it is typed, and
 // a cancelled prompt ends the command there without regenerating. Without
 // `ask` the stored angles are used as they are.
-void ViewAngleSet(Program& p, int w, bool ask);
+void ViewAngleSet(InputContext& p, int w, bool ask);
 
 // Makes a window's UCS the view's screen axes (x right, y up, z towards the
 // viewer) with its origin at `origin`; the cursor goes to the origin.
 void UcsToView(WindowRecord& w, const Point3& origin);
 
 // View side-menu items, on the current window.
-void RotateXYZItem(Program& p);
-void TopPlanItem(Program& p);
-void BottomPlanItem(Program& p);
-void FrontPlanItem(Program& p);
-void BackPlanItem(Program& p);
-void RightPlanItem(Program& p);
-void LeftPlanItem(Program& p);
-void ViewtoUCSItem(Program& p);
-void LookItem(Program& p);
+void RotateXYZItem(InputContext& p);
+void TopPlanItem(InputContext& p);
+void BottomPlanItem(InputContext& p);
+void FrontPlanItem(InputContext& p);
+void BackPlanItem(InputContext& p);
+void RightPlanItem(InputContext& p);
+void LeftPlanItem(InputContext& p);
+void ViewtoUCSItem(InputContext& p);
+void LookItem(InputContext& p);
 
 // Wndw side-menu item: " < Parallel > < Perspective >".
-void ProjectionItem(Program& p);
+void ProjectionItem(InputContext& p);
 
 // Smallest perspective viewing and clipping distances.
 inline constexpr float kMinViewDistance = 1E-7f;

@@ -8,7 +8,7 @@
 #include "construction/lines.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "shell/program_state.h"
+#include "shell/program.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -68,7 +68,7 @@ TEST(DeleteLast, LineTakesOnePointAndSeriesTheRecord) {
             EXPECT_EQ(recs[2].points.back().x, float(c.left));
         }
         // The points taken are read into the current point, the last one last.
-        EXPECT_EQ(r.p.drawing.View.CurrentPoint, (Point3{float(c.n), 2.0f * c.n, 3.0f * c.n}));
+        EXPECT_EQ(r.p.windows.CurrentPoint, (Point3{float(c.n), 2.0f * c.n, 3.0f * c.n}));
         EXPECT_EQ(r.p.db.file.Pos(), r.p.db.DataEnd);
     }
 }
@@ -232,7 +232,7 @@ TEST(SurfLastCommand, ClosesWhatWasDrawnWithTheCentreGiven) {
     {
         // "Closed Surface", then the centre where the cursor stands.
         DrawingRig r("key Enter\nkey Enter\n");
-        r.p.drawing.View.Window[0].CursorOffset = {2, 3, 4};
+        r.p.windows.Window[0].CursorOffset = {2, 3, 4};
         r.Lines(3);
         SurfLastCommand(r.p);
         EXPECT_EQ(r.Codes(), (std::vector<int>{30, 4, 33, 32}));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "database/record_reader.h"
-#include "shell/config.h"
+#include "database/config.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 

@@ -1,3 +1,4 @@
+#include "construction/commit.h"
 #include "construction/lines.h"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
-#include "construction/rubber_band.h"
+#include "input/rubber_band.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "shell/program_state.h"
+#include "shell/program.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -21,7 +22,7 @@ struct DrawingRig : test::ProgramRig {
     explicit DrawingRig(const std::string& script = "") : ProgramRig(script) { OpenScratchDrawing(true); }
     void Accept(int state, Point3 at) {
         p.point.ConstructionState = state;
-        p.drawing.View.CurrentPoint = at;
+        p.windows.CurrentPoint = at;
         CommitStep(p);
     }
 };
@@ -57,7 +58,7 @@ TEST(LineSeries, StartAndThreeEndPointsMakeOnePolylineGrownInPlace) {
         r.Accept(cstate::NextSegment, pts[k]);
         ASSERT_EQ(ExtendSeries(p), 0);
     }
-    EXPECT_EQ(p.construction.PendingCount, 4);
+    EXPECT_EQ(p.band.PendingCount, 4);
 
     const std::vector<DbRecord> recs = r.Records();
     ASSERT_EQ(recs.size(), 2u);
@@ -102,14 +103,14 @@ TEST(SurfaceCommit, EachFigureBecomesAClosedObjectWithItsCentre) {
         SCOPED_TRACE(c.name);
         DrawingRig r;
         Program& p = r.p;
-        p.drawing.View.Window[0].UcsAxisY = c.windowY;
-        p.point.LockActive = c.locked;
-        p.point.LockBackup.UcsAxisY = {0, 1, 0};
+        p.windows.Window[0].UcsAxisY = c.windowY;
+        p.cursor.LockActive = c.locked;
+        p.cursor.LockBackup.UcsAxisY = {0, 1, 0};
         for (size_t i = 0; i < c.preset.size(); ++i)
             SetBufferPoint(p.tables.SeriesPoints, static_cast<int>(i + 1), c.preset[i]);
         r.Accept(c.state, c.cursor);
         EXPECT_EQ(p.construction.CommitError, 0);
-        ExpectPoint(p.drawing.View.CurrentPoint, c.cursor);  // put back after the writing
+        ExpectPoint(p.windows.CurrentPoint, c.cursor);  // put back after the writing
 
         const std::vector<DbRecord> recs = r.Records();
         ASSERT_EQ(recs.size(), 4u);
@@ -231,11 +232,11 @@ int Changed(const Screen& s, const std::vector<uint8_t>& before, int x1, int y1,
 TEST(RubberBand, ExclusiveOrInEveryOpenWindowAndTwiceRemovesIt) {
     DrawingRig r;
     Program& p = r.p;
-    WindowRecord& w2 = p.drawing.View.Window[1];
-    w2 = p.drawing.View.Window[0];
+    WindowRecord& w2 = p.windows.Window[1];
+    w2 = p.windows.Window[0];
     w2.IsCurrent = 0;
     w2.PortX1 = 400, w2.PortY1 = 300, w2.PortX2 = 600, w2.PortY2 = 460;
-    FitLimits(w2, p.drawing.View.Limits);
+    FitLimits(w2, p.windows.Limits);
     Screen& s = p.m.screen;
     for (int y = 0; y < 480; y += 3)
         for (int x = 0; x < 640; x += 5) SetPixel(s, x, y, 9);  // a drawing under the band
@@ -243,7 +244,7 @@ TEST(RubberBand, ExclusiveOrInEveryOpenWindowAndTwiceRemovesIt) {
     const std::vector<uint8_t> before = s.pixels;
 
     SetBufferPoint(p.tables.SeriesPoints, 1, {-4, -4, 0});
-    p.drawing.View.CurrentPoint = {4, 3, 0};
+    p.windows.CurrentPoint = {4, 3, 0};
     p.point.ConstructionState = cstate::None;
     DrawRubberBand(p, bandaction::Xor);
     EXPECT_EQ(s.pixels, before);  // no band for a first point
@@ -261,15 +262,15 @@ TEST(RubberBand, ExclusiveOrInEveryOpenWindowAndTwiceRemovesIt) {
 TEST(RubberBand, BoxIsDrawnOnlyThroughThePickRecordWithYDownwards) {
     DrawingRig r;
     Program& p = r.p;
-    WindowRecord& box = p.construction.BoxWindow;
+    WindowRecord& box = p.band.BoxWindow;
     box.PlaneX1 = 0, box.PlaneY1 = 8, box.PlaneX2 = 639, box.PlaneY2 = 471;
     box.PortX1 = 0, box.PortY1 = 8, box.PortX2 = 639, box.PortY2 = 471;
     box.UcsAxisY = {0, -1, 0};
     box.UcsAxisZ = {0, 0, 0};
-    p.construction.BoxWindowYDown = true;
-    SetPlane(p.drawing.View.Window[0], PlaneRect{0, 0, 640, 480});
+    p.band.BoxWindowYDown = true;
+    SetPlane(p.windows.Window[0], PlaneRect{0, 0, 640, 480});
     SetBufferPoint(p.tables.SeriesPoints, 1, {100, 100, 0});
-    p.drawing.View.CurrentPoint = {200, 150, 0};
+    p.windows.CurrentPoint = {200, 150, 0};
     p.point.ConstructionState = cstate::BoxCorner;
     DrawRubberBand(p, bandaction::Final);
 

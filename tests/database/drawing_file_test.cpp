@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "shell/file_commands.h"
 #include "database/drawing_file.h"
 #include "database/layer_file.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "shell/directories.h"
-#include "shell/program_state.h"
+#include "database/directories.h"
+#include "shell/program.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -109,8 +110,8 @@ TEST(DrawingFile, NewDrawingIsHeaderAnObjectUnderConstructionAndTheEndWord) {
     EXPECT_EQ(test::I16At(b, 904), 1);                // layer 1
     EXPECT_EQ(test::I16At(b, 928), 0);
     EXPECT_EQ(r.Bytes("PART.lyr"), std::string("No name        X"));
-    EXPECT_TRUE(r.p.shell.DrawingOpen);
-    EXPECT_EQ(r.p.shell.DrawingPath, "C:\\PART.gvf");
+    EXPECT_TRUE(r.p.drawing.DrawingOpen);
+    EXPECT_EQ(r.p.drawing.DrawingPath, "C:\\PART.gvf");
     EXPECT_EQ(r.p.db.Open.HeaderPos, kFirstRecordPos);
     EXPECT_EQ(r.p.drawing.CurLayerName, "No name        ");
 }
@@ -122,12 +123,12 @@ TEST(DrawingFile, HeaderCarriesEverySettingThroughTheFile) {
     p.cfg.Units.Reserved = {0xDE, 0xAD, 0xBE, 0xEF};
     SetUnits(18, p.cfg.Units);
     p.UnitsMode = 18;
-    p.drawing.View.Limits = {-50, 50, -50, 50};
+    p.windows.Limits = {-50, 50, -50, 50};
     p.drawing.CursorSpacing = {0.5f, 0.25f, 2};
     p.text = {3, 4, 0.5f, 0.75f};
     p.attrs.CurLayer = 1;
-    p.drawing.View.Window[0].AngleX = 30;
-    p.drawing.View.Window[2].IsOpen = 1;
+    p.windows.Window[0].AngleX = 30;
+    p.windows.Window[2].IsOpen = 1;
     const DrawingHeader before = HeaderFromSettings(p);
     WriteDrawingHeader(p);
 
@@ -169,23 +170,23 @@ TEST(DrawingFile, DrawingSavedInMode8OpensWithFramesOfMode12) {
     Rig r("", 8);
     Program& p = r.p;
     NewDrawing(p, "M8");
-    WindowRecord& w2 = p.drawing.View.Window[1];
+    WindowRecord& w2 = p.windows.Window[1];
     w2.IsOpen = 1;
     w2.TextTop = 13, w2.TextBottom = 24;
     w2.FrameX1 = 320, w2.FrameX2 = 639;
     CloseDrawing(p);
-    EXPECT_FALSE(p.shell.DrawingOpen);
+    EXPECT_FALSE(p.drawing.DrawingOpen);
 
     SetScreenGeometry(p.cfg.Units, 12);
     ASSERT_EQ(LoadDrawing(p, "M8.GVF", DrawingKind::Drawing), 0);
-    const WindowRecord& w1 = p.drawing.View.Window[0];
+    const WindowRecord& w1 = p.windows.Window[0];
     EXPECT_EQ(w1.TextBottom, 59);
     EXPECT_EQ(w1.FrameY2, 471);
     EXPECT_EQ(w1.PortY2, 470);
     EXPECT_EQ(w1.Aspect, 1.0f);
-    EXPECT_EQ(p.drawing.View.Window[1].TextTop, 31);
-    EXPECT_EQ(p.drawing.View.Window[1].PortX2, 638);
-    EXPECT_EQ(p.drawing.View.CurrentWindow, 1);
+    EXPECT_EQ(p.windows.Window[1].TextTop, 31);
+    EXPECT_EQ(p.windows.Window[1].PortX2, 638);
+    EXPECT_EQ(p.windows.CurrentWindow, 1);
     // Positioned to append after the adopted object under construction.
     EXPECT_EQ(p.db.Open.HeaderPos, kFirstRecordPos);
     EXPECT_EQ(p.db.DataEnd, kFirstRecordPos + kElementHeaderBytes);
@@ -208,8 +209,8 @@ TEST(DrawingFile, LoadAppendsBehindTheLastObjectAndFailuresLeaveNoDrawing) {
     test::WriteHostFile(r.Host("SHORT.GVF"), std::string(100, '\0'));
     for (const char* name : {"NONE.GVF", "SHORT.GVF"}) {
         EXPECT_NE(LoadDrawing(p, name, DrawingKind::Drawing), 0) << name;
-        EXPECT_FALSE(p.shell.DrawingOpen);
-        EXPECT_EQ(p.shell.DrawingPath, "C:\\No File");
+        EXPECT_FALSE(p.drawing.DrawingOpen);
+        EXPECT_EQ(p.drawing.DrawingPath, "C:\\No File");
     }
 }
 
@@ -220,7 +221,7 @@ TEST(DrawingFile, CreateAsksNameUnitsAndSpacingThenMakesTheDrawing) {
     RunCreateItem(r.p, 1);
     EXPECT_NE(test::ReadHostFile(dir + "/units.txt").find("Select measurement"), std::string::npos);
     EXPECT_EQ(test::ReadHostFile(dir + "/x.txt").rfind("X axis spacing = 1", 0), 0u);
-    ASSERT_TRUE(r.p.shell.DrawingOpen);
+    ASSERT_TRUE(r.p.drawing.DrawingOpen);
     const std::string b = r.Bytes("PART.gvf");
     ASSERT_EQ(b.size(), 930u);
     EXPECT_EQ(F32At(b, 862), 2);
@@ -246,7 +247,7 @@ TEST(DrawingFile, RefusedNamesAreAskedAgainAndTouchNothing) {
             << c.name;
         EXPECT_EQ(r.Bytes("PART.gvf"), "keep me");
         EXPECT_FALSE(fs::exists(r.Host("PART.lyr")));
-        EXPECT_FALSE(r.p.shell.DrawingOpen);
+        EXPECT_FALSE(r.p.drawing.DrawingOpen);
     }
 }
 
@@ -271,14 +272,14 @@ TEST(DrawingFile, WorkingCopyGoesHomeOnlyWhenSaved) {
         p.cfg.DrawingOptPath().resize(50, ' ');
         ASSERT_EQ(LoadDrawing(p, "PART.gvf", DrawingKind::Drawing), 0);
         EXPECT_TRUE(UsingWorkingCopy(p));
-        EXPECT_EQ(p.shell.DrawingPath, "D:\\PART.gvf");
-        EXPECT_EQ(p.shell.DrawingHome, "C:\\PART.gvf");
+        EXPECT_EQ(p.drawing.DrawingPath, "D:\\PART.gvf");
+        EXPECT_EQ(p.drawing.DrawingHome, "C:\\PART.gvf");
         AddObject(p, true, reccode::Arc, 2);
         const std::string edited = test::ReadHostFile(opt + "/PART.gvf");
         CloseDrawing(p);
         EXPECT_EQ(r.Bytes("PART.gvf"), c.saved ? edited : home) << c.answers;
         EXPECT_FALSE(fs::exists(opt + "/PART.gvf"));
-        EXPECT_FALSE(p.shell.DrawingOpen);
+        EXPECT_FALSE(p.drawing.DrawingOpen);
     }
 }
 
@@ -330,15 +331,15 @@ TEST(DrawingFile, VanishedDirectoriesGiveMessagesNotCrashes) {
     EXPECT_EQ(test::ReadHostFile(shots + "/copy.txt").rfind("File error ! #", 0), 0u);
     EXPECT_EQ(p.cfg.DrawingOptSwitch(), "Off");
     EXPECT_FALSE(UsingWorkingCopy(p));
-    EXPECT_EQ(p.shell.DrawingPath, "C:\\PART.gvf");
-    EXPECT_TRUE(p.shell.DrawingOpen);
+    EXPECT_EQ(p.drawing.DrawingPath, "C:\\PART.gvf");
+    EXPECT_TRUE(p.drawing.DrawingOpen);
     CloseDrawing(p);
 
     p.cfg.DrawingDirSwitch() = "On ";
     p.cfg.DrawingDirPath() = "E:\\";
     RunCreateItem(p, 1);
     EXPECT_EQ(test::ReadHostFile(shots + "/create.txt").rfind("File error ! #", 0), 0u);
-    EXPECT_FALSE(p.shell.DrawingOpen);
+    EXPECT_FALSE(p.drawing.DrawingOpen);
 }
 
 TEST(DrawingFile, ReadOnlyDrawingDirectoryEndsCreateWithTheFatalMessage) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "database/record_reader.h"
-#include "shell/config.h"
+#include "database/config.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 

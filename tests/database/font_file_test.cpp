@@ -3,10 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "shell/file_commands.h"
 #include "database/drawing_file.h"
 #include "database/object_writer.h"
-#include "shell/directories.h"
-#include "shell/program_state.h"
+#include "database/directories.h"
+#include "shell/program.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -45,7 +46,7 @@ TEST(FontFile, NewFontHasEverySlotEndedAndAnObjectInSlotZero) {
     Rig r("type FNT\nkey Enter\nkey Esc\nkey Enter\nkey Enter\nkey Enter\n"
           "type 50\nkey Enter\nkey Enter\nkey Enter\n");
     RunCreateItem(r.p, 2);
-    ASSERT_TRUE(r.p.shell.DrawingOpen);
+    ASSERT_TRUE(r.p.drawing.DrawingOpen);
     const std::string b = r.Bytes("FNT.fnt");
     ASSERT_EQ(b.size(), 57904u);
     EXPECT_EQ(test::I16At(b, 898), 300);
@@ -115,7 +116,7 @@ TEST(FontFile, KeysOutsideTheFontAreRefused) {
         NewFont(r.p, "TWO", 100, 2);
         CloseDrawing(r.p);
         LoadDrawing(r.p, "TWO.fnt", DrawingKind::Font);
-        EXPECT_EQ(r.p.shell.DrawingOpen, c.open) << c.keys;
+        EXPECT_EQ(r.p.drawing.DrawingOpen, c.open) << c.keys;
         if (c.open) {
             EXPECT_EQ(r.Row1("msg.txt").rfind("Character not in font ! < Continue >", 0), 0u);
             EXPECT_EQ(r.p.drawing.FontSlot, 1);
@@ -145,7 +146,7 @@ TEST(FontFile, PurgeIsRefusedForFonts) {
     PurgeDrawing(r.p);
     EXPECT_EQ(r.Row1("msg.txt").rfind("Cannot purge font file ! < Continue >", 0), 0u);
     EXPECT_EQ(r.Bytes("FNT.fnt"), before);
-    EXPECT_TRUE(r.p.shell.DrawingOpen);
+    EXPECT_TRUE(r.p.drawing.DrawingOpen);
 }
 
 }  // namespace

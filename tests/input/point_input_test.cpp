@@ -3,9 +3,9 @@
 #include "input/point_input.h"
 #include "input/point_tools.h"
 #include "shell/menus.h"
-#include "shell/prompt.h"
+#include "ui/prompt.h"
 #include "support/test_support.h"
-#include "view/projection.h"
+#include "display/projection.h"
 
 namespace tess {
 namespace {
@@ -18,7 +18,7 @@ struct PointRig : test::ProgramRig {
         p.point.ConstructionState = 1;
     }
     WindowRecord& Window() { return Win(); }
-    Point3 Point() { return p.drawing.View.CurrentPoint; }
+    Point3 Point() { return p.windows.CurrentPoint; }
 };
 
 void ExpectPoint(const Point3& got, float x, float y, float z, const char* what) {
@@ -31,7 +31,7 @@ TEST(RequestPoint, KeysMoveBySpacingAndShiftByTen) {
     PointRig r("key Right\nkey Right\nkey Up\nkey KpPlus\nkey Shift+Left\nkey Enter\n");
     r.p.drawing.CursorSpacing = {0.5f, 0.25f, 2};
     RequestPoint(r.p);
-    EXPECT_EQ(r.p.point.PointStatus, 1);
+    EXPECT_EQ(r.p.point.PointStatus, PointOutcome::Given);
     ExpectPoint(r.Point(), 1 - 5, 0.25f, 2, "two right, one up, one z, shift-left");
     ExpectPoint(r.Window().CursorOffset, -4, 0.25f, 2, "the window keeps its cursor");
 }
@@ -54,7 +54,7 @@ TEST(RequestPoint, MouseStepsInStepsOfSixMickeys) {
     PointRig r("move 13 0\nclick 1 1\n");
     r.p.cfg.Mouse.MouseMode() = 2;
     RequestPoint(r.p);
-    EXPECT_EQ(r.p.point.PointStatus, 1);
+    EXPECT_EQ(r.p.point.PointStatus, PointOutcome::Given);
     ExpectPoint(r.Point(), 2, 0, 0, "13 mickeys are two steps");
     EXPECT_EQ(r.p.cfg.Mouse.MouseMode(), 2);  // back to the menus
     EXPECT_EQ(r.p.cfg.Mouse.MouseStepMickeys(), 100);
@@ -63,7 +63,7 @@ TEST(RequestPoint, MouseStepsInStepsOfSixMickeys) {
 TEST(PointTools, ExitCancelsAndEscapeGoesOn) {
     PointRig r("key Esc\nkey Esc\nkey Right\nkey Esc\nkey E\nkey Enter\n");
     RequestPoint(r.p);
-    EXPECT_EQ(r.p.point.PointStatus, 0);
+    EXPECT_EQ(r.p.point.PointStatus, PointOutcome::Cancelled);
     ExpectPoint(r.Window().CursorOffset, 1, 0, 0, "the move before Exit stays");
 }
 
@@ -72,7 +72,7 @@ TEST(PointTools, MovetoAbsUcsThenEnterAccepts) {
     PointRig r("key Esc\nkey M\nkey M\nkey Enter\nkey Enter\ntype 1\nkey Enter\ntype 2\nkey Enter\nkey Enter\n"
                "key Enter\n");
     RequestPoint(r.p);
-    EXPECT_EQ(r.p.point.PointStatus, 1);
+    EXPECT_EQ(r.p.point.PointStatus, PointOutcome::Given);
     ExpectPoint(r.Point(), 1, 2, 0, "Moveto AbsUCS");
     ExpectPoint(r.Window().CursorUcs, 1, 2, 0, "UCS cursor");
 }
@@ -81,7 +81,7 @@ TEST(PointTools, CoordsRelUcsWithDefaultsAcceptsLastPoint) {
     PointRig r("key Esc\nkey C\nkey C\nkey Enter\nkey Right\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n");
     r.p.point.LastPoint = {3, -1, 2};
     RequestPoint(r.p);  // C, C: CenterSnap, then Coords
-    EXPECT_EQ(r.p.point.PointStatus, 1);
+    EXPECT_EQ(r.p.point.PointStatus, PointOutcome::Given);
     ExpectPoint(r.Point(), 3, -1, 2, "RelUCS 0, 0, 0");
 }
 

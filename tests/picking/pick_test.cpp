@@ -7,8 +7,8 @@
 
 #include "database/object_writer.h"
 #include "picking/highlight.h"
-#include "view/regen.h"
-#include "shell/prompt.h"
+#include "display/regen.h"
+#include "ui/prompt.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -30,7 +30,7 @@ struct PickRig {
         ConfigDefaults(p.cfg);
         SetScreenMode(p.m.screen, 12);
         p.cfg.Aperture = 2;
-        WindowSet& ws = p.drawing.View;
+        WindowSet& ws = p.windows;
         ResetWindows(ws, 12);
         WindowRecord& w = ws.Window[0];
         w.IsOpen = 1;
@@ -63,10 +63,9 @@ struct PickRig {
         p.regen.ListPage = 3;
     }
 
-    int PickAt(Point3 at, int kind) {
-        p.drawing.View.CurrentPoint = at;
-        p.pick.PickKind = kind;
-        return PickObject(p, kPickAtCurrentPoint);
+    int PickAt(Point3 at, PickKind kind) {
+        p.windows.CurrentPoint = at;
+        return tess::PickAt(p, kind);
     }
     // Row 1 as a text dump taken during a question shows it.
     std::string Question(const std::string& name) {
@@ -96,18 +95,18 @@ TEST(PickObject, EmptySpaceWalksTheListWithoutAQuestion) {
     r.AddObject({Square(10, 10, 10)}, true, {15, 15, 0});
     r.Publish();
     r.p.pick.MoveOnly = 1;
-    EXPECT_EQ(r.PickAt({40, 30, 0}, pickkind::ObjectNoZoom), kPickNone);
+    EXPECT_EQ(r.PickAt({40, 30, 0}, PickKind::ObjectNoZoom), kPickNone);
     EXPECT_EQ(r.p.pick.Status, kPickNone);
-    EXPECT_EQ(r.p.pick.PickKind, 0);
     EXPECT_EQ(r.p.pick.MoveOnly, 0);
-    EXPECT_TRUE(Same(r.p.drawing.View.CurrentPoint, {40, 30, 0}));
+    EXPECT_TRUE(Same(r.p.windows.CurrentPoint, {40, 30, 0}));
 }
 
 TEST(PickObject, PromptsByKind) {
-    for (int k : {0, 3, 17}) EXPECT_STREQ(PickPrompt(k), " Select surface @");
-    for (int k : {1, 7}) EXPECT_STREQ(PickPrompt(k), " Select point @");
-    for (int k : {2, 4, 5, 6, 13}) EXPECT_STREQ(PickPrompt(k), " Select line @");
-    EXPECT_STREQ(PickPrompt(20), "Select surface -  Do not zoom or pan !@");
+    for (PickKind k : {PickKind::Object, PickKind::Centre, PickKind::ObjectMarked})
+        EXPECT_STREQ(PickPrompt(k), " Select surface @");
+    EXPECT_STREQ(PickPrompt(PickKind::Vertex), " Select point @");
+    EXPECT_STREQ(PickPrompt(PickKind::Edge), " Select line @");
+    EXPECT_STREQ(PickPrompt(PickKind::ObjectNoZoom), "Select surface -  Do not zoom or pan !@");
 }
 
 // Two squares sharing the edge x = 20, picked on its middle.
@@ -131,9 +130,9 @@ TEST(PickObject, AnswersOnSharedEdgeCandidates) {
         const int64_t h[2] = {r.AddObject({Square(10, 10, 10)}, true, {15, 15, 0}),
                               r.AddObject({Square(20, 10, 10)}, true, {25, 15, 0})};
         r.Publish();
-        EXPECT_EQ(r.PickAt({20, 15, 0}, pickkind::Object), c.status) << c.answers;
+        EXPECT_EQ(r.PickAt({20, 15, 0}, PickKind::Object), c.status) << c.answers;
         EXPECT_EQ(r.p.pick.MoveOnly, c.moveOnly) << c.answers;
-        EXPECT_TRUE(Same(r.p.drawing.View.CurrentPoint, {20, 15, 0})) << c.answers;
+        EXPECT_TRUE(Same(r.p.windows.CurrentPoint, {20, 15, 0})) << c.answers;
         EXPECT_TRUE(r.ScreenBlank()) << c.answers;  // every highlight was taken away
         if (c.object < 0) continue;
         EXPECT_EQ(r.p.pick.HeaderPos, h[c.object]) << c.answers;
@@ -151,19 +150,18 @@ TEST(PickObject, QuestionsShowTheCandidatesInDrawingOrder) {
     r.AddObject({Square(10, 10, 10)}, true, {15, 15, 0});
     const int64_t second = r.AddObject({Square(20, 10, 10)}, true, {25, 15, 0});
     r.Publish();
-    EXPECT_EQ(r.PickAt({20, 15, 0}, pickkind::Object), kPickAccepted);
+    EXPECT_EQ(r.PickAt({20, 15, 0}, PickKind::Object), kPickAccepted);
     EXPECT_EQ(r.p.pick.HeaderPos, second);
     const std::string q = "This Surface ? < Snap > < MoveTo > < Next > < Exit >";
     EXPECT_EQ(r.Question("q1.txt").substr(0, q.size()), q);
     EXPECT_EQ(r.Question("q2.txt").substr(0, q.size()), q);
 }
 
-TEST(PickObject, KindSeventeenKeepsTheAcceptedObjectMarked) {
+TEST(PickObject, MarkedKindKeepsTheAcceptedObjectMarked) {
     PickRig r("key Enter\n");
     r.AddObject({Square(10, 10, 10)}, true, {15, 15, 0});
     r.Publish();
-    EXPECT_EQ(r.PickAt({20, 15, 0}, pickkind::ObjectMarked), kPickAccepted);
-    EXPECT_EQ(r.p.pick.PickKind, 0);
+    EXPECT_EQ(r.PickAt({20, 15, 0}, PickKind::ObjectMarked), kPickAccepted);
     EXPECT_FALSE(r.ScreenBlank());
     ToggleHighlight(r.p, r.p.pick.HeaderPos);
     EXPECT_TRUE(r.ScreenBlank());
@@ -174,9 +172,9 @@ TEST(PickObject, CentreOfAnOpenObjectIsItsReferencePoint) {
     const Point3 ref{5, 6, 7};
     r.AddObject({{{10, 10, 0}, {30, 10, 0}}}, false, ref);
     r.Publish();
-    EXPECT_EQ(r.PickAt({20, 10, 0}, pickkind::Centre), kPickAccepted);
+    EXPECT_EQ(r.PickAt({20, 10, 0}, PickKind::Centre), kPickAccepted);
     EXPECT_TRUE(Same(r.p.pick.Result, ref));
-    EXPECT_TRUE(Same(r.p.drawing.View.CurrentPoint, {20, 10, 0}));
+    EXPECT_TRUE(Same(r.p.windows.CurrentPoint, {20, 10, 0}));
     const std::string q = "Center of This Surface ? < Snap > < MoveTo > < Next > < Exit >";
     EXPECT_EQ(r.Question("q.txt").substr(0, q.size()), q);
 }
@@ -203,7 +201,7 @@ TEST(PickObject, VertexIsTheEndOfTheTouchedSegment) {
         else
             r.AddObject({{{10, 10, 0}, {30, 10, 0}, {30, 30, 0}}}, false);
         r.Publish();
-        EXPECT_EQ(r.PickAt({10, 10, 0}, pickkind::Vertex), c.status) << c.answers;
+        EXPECT_EQ(r.PickAt({10, 10, 0}, PickKind::Vertex), c.status) << c.answers;
         if (c.status == kPickAccepted) {
             EXPECT_TRUE(Same(r.p.pick.Result, c.vertex)) << c.answers;
         }
@@ -214,7 +212,7 @@ TEST(PickObject, VertexMovedByClippingIsNotOffered) {
     PickRig r("");
     r.AddObject({{{10, 10, 0}, {70, 10, 0}}}, false);  // listed up to the window edge x = 64
     r.Publish();
-    EXPECT_EQ(r.PickAt({64, 10, 0}, pickkind::Vertex), kPickNone);
+    EXPECT_EQ(r.PickAt({64, 10, 0}, PickKind::Vertex), kPickNone);
 }
 
 // Edge pick on the first segment of a record: the segment back to its start,
@@ -222,13 +220,13 @@ TEST(PickObject, VertexMovedByClippingIsNotOffered) {
 TEST(PickObject, EdgeOffersTheSegmentThenTheFollowingOne) {
     struct Case {
         const char* answers;
-        int kind;
+        PickKind kind;
         Point3 otherEnd;
         bool secondAsked;
     };
     const Case cases[] = {
-        {"text $D/q1.txt\nkey Enter\n", pickkind::Edge, {10, 10, 0}, false},
-        {"text $D/q1.txt\nkey N\nkey Enter\ntext $D/q2.txt\nkey M\nkey Enter\n", 13,
+        {"text $D/q1.txt\nkey Enter\n", PickKind::Edge, {10, 10, 0}, false},
+        {"text $D/q1.txt\nkey N\nkey Enter\ntext $D/q2.txt\nkey M\nkey Enter\n", PickKind::Edge,
          {30, 30, 0}, true},
     };
     for (const Case& c : cases) {
@@ -254,7 +252,7 @@ TEST(PickObject, EdgeEndingARecordOffersOnlyTheSegmentBack) {
     r.Publish();
     // The second record starts where the first ends; only its own segment
     // follows that vertex.
-    EXPECT_EQ(r.PickAt({20, 10, 0}, pickkind::Edge), kPickNone);
+    EXPECT_EQ(r.PickAt({20, 10, 0}, PickKind::Edge), kPickNone);
 }
 
 TEST(PickObject, WalksAcrossPageBoundaries) {
@@ -268,8 +266,8 @@ TEST(PickObject, WalksAcrossPageBoundaries) {
     const int64_t h = r.AddObject({Square(10, 10, 10)}, true, {15, 15, 0});
     r.Publish();
     ASSERT_EQ(r.p.tables.DisplayList.ElemPages, 1);
-    EXPECT_EQ(r.PickAt({40, 30, 0}, pickkind::Object), kPickNone);  // the whole list
-    EXPECT_EQ(r.PickAt({20, 15, 0}, pickkind::Object), kPickAccepted);
+    EXPECT_EQ(r.PickAt({40, 30, 0}, PickKind::Object), kPickNone);  // the whole list
+    EXPECT_EQ(r.PickAt({20, 15, 0}, PickKind::Object), kPickAccepted);
     EXPECT_EQ(r.p.pick.StartIndex, kDisplayPageEntries - 3);
     EXPECT_EQ(r.p.pick.StartPage, 0);
     EXPECT_EQ(r.p.pick.HeaderPos, h);
@@ -280,7 +278,7 @@ TEST(PickObject, WalksAcrossPageBoundaries) {
 
 TEST(Highlight, DottedWhiteExclusiveOrInEveryOpenWindow) {
     PickRig r("");
-    WindowSet& ws = r.p.drawing.View;
+    WindowSet& ws = r.p.windows;
     ws.Window[1] = ws.Window[0];
     ws.Window[1].PortY1 = 445, ws.Window[1].PortY2 = 475;  // a second, flatter window
     const int64_t h = r.AddObject({{{10, 10, 0}, {30, 10, 0}}}, false);

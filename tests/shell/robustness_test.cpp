@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "shell/config.h"
+#include "database/config.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 

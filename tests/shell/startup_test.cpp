@@ -4,7 +4,7 @@
 
 #include "shell/menus.h"
 #include "shell/program.h"
-#include "shell/prompt.h"
+#include "ui/prompt.h"
 #include "shell/shell.h"
 #include "support/test_support.h"
 
@@ -68,7 +68,7 @@ TEST(PullDown, ArrowsWrapAroundTheMenuBar) {
     EXPECT_EQ(r.p.shell.MenuIndex, 1);
     EXPECT_FALSE(PullDown(r.p));  // Escape leaves the same pull-down
     EXPECT_EQ(r.p.shell.MenuIndex, 1);
-    EXPECT_EQ(r.p.shell.HelpTopic, 37);
+    EXPECT_EQ(r.p.ui.HelpTopic, 37);
 }
 
 TEST(PullDown, LettersJumpAndWrap) {
@@ -120,7 +120,7 @@ TEST(MenuBar, DarkLettersOnTheTopTextBar) {
 
 TEST(MainStatus, ShowsTheLast48CharactersOfThePath) {
     MenuRig r("");
-    r.p.shell.DrawingPath = "C:\\" + std::string(60, 'A') + "\\PART.GVF";
+    r.p.drawing.DrawingPath = "C:\\" + std::string(60, 'A') + "\\PART.GVF";
     MainStatus(r.p);
     std::string row = ReadRow(r.p.m.screen, 60);
     EXPECT_EQ(row.substr(0, 11), " Drawing = ");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shell/file_commands.h"
 #include "database/drawing_file.h"
 #include "shell/menus.h"
 #include "support/test_support.h"

@@ -112,8 +112,8 @@ ProgramRig::ProgramRig(const std::string& script) : dir(FreshDir()), rig(dir, sc
     SetScreenGeometry(p.cfg.Units, 12);
     SetScreenMode(p.m.screen, 12);
     InitBoxes(p.shell);
-    ResetWindows(p.drawing.View, 12);
-    FitLimits(Win(), p.drawing.View.Limits);
+    ResetWindows(p.windows, 12);
+    FitLimits(Win(), p.windows.Limits);
 }
 
 void ProgramRig::OpenScratchDrawing(bool openObject) {

@@ -47,7 +47,7 @@ int RunProgramScript(HeadlessRig& rig);
 #include <vector>
 
 #include "database/record_reader.h"
-#include "shell/program_state.h"
+#include "shell/program.h"
 
 namespace tess::test {
 
@@ -77,7 +77,7 @@ int16_t I16At(const std::string& bytes, size_t at);
 // a script, with drive C: at a fresh test directory.
 struct ProgramRig {
     explicit ProgramRig(const std::string& script = "");
-    WindowRecord& Win(int n = 1) { return p.drawing.View.Window[n - 1]; }
+    WindowRecord& Win(int n = 1) { return p.windows.Window[n - 1]; }
     std::string Row(int r) { return ReadRow(p.m.screen, r); }
     // A scratch drawing C:\T.GVF: an 898-byte header of zeros and the 0 word;
     // with `openObject` also the first object under construction.

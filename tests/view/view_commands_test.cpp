@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "shell/program_state.h"
+#include "shell/program.h"
 #include "support/test_support.h"
-#include "view/projection.h"
-#include "view/screen_pick.h"
+#include "display/projection.h"
+#include "display/screen_pick.h"
 
 namespace tess {
 namespace {
@@ -52,7 +52,7 @@ TEST(RotateXYZ, TypedAnglesAreNormalisedAndTheWindowRegenerated) {
         RotateXYZItem(r.p);
         ExpectAngles(w, c.x, c.y, c.z, c.script);
         EXPECT_TRUE(r.Regenerated()) << c.script;
-        EXPECT_EQ(r.p.drawing.View.CurrentPoint, (Point3{2, 3, 4}));
+        EXPECT_EQ(r.p.windows.CurrentPoint, (Point3{2, 3, 4}));
     }
 }
 
@@ -68,7 +68,7 @@ TEST(RotateXYZ, CancelKeepsTheAnglesEnteredSoFarWithoutRegenerating) {
 
 TEST(PlanViews, AnglesAndWhatTheyShow) {
     struct Case {
-        void (*item)(Program&);
+        void (*item)(InputContext&);
         float x, y, z;
         float px, py;  // where the point (1, 2, 3) lands on the view plane
     };
@@ -95,7 +95,7 @@ TEST(PlanViews, AnglesAndWhatTheyShow) {
 
 TEST(PlanViews, YesSetsTheUcsToTheView) {
     ViewRig r("type Y\nkey Enter\n");
-    r.p.drawing.View.CurrentPoint = {5, 6, 7};
+    r.p.windows.CurrentPoint = {5, 6, 7};
     r.Win().CursorOffset = {1, 1, 1};
     FrontPlanItem(r.p);
     const WindowRecord& w = r.Win();

@@ -1,0 +1,20 @@
+// The display: regeneration of the windows' display lists, their redraw,
+// the title bars and status lines, and the cursor's marks. DisplayContext is
+// the part of the program that drawing the windows uses.
+#pragma once
+
+#include "display/cursor.h"
+#include "display/regen.h"
+#include "display/status_line.h"
+#include "ui/ui_context.h"
+
+namespace tess {
+
+struct DisplayContext : UiContext {
+    using UiContext::UiContext;
+    RegenState regen;
+    StatusState status;
+    CursorState cursor;
+};
+
+}  // namespace tess

@@ -1,0 +1,146 @@
+#include "display/display_pages.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/files.h"
+
+namespace tess {
+
+namespace {
+
+constexpr size_t kPageBytes = static_cast<size_t>(kDisplayPageEntries) * kDisplayEntryBytes;
+
+void MarkEmpty(DisplayList& list) {
+    std::fill(list.Entries.begin(), list.Entries.end(), DisplayEntry{dispcode::EndOfList, 0, 0});
+}
+
+void SetFile(DisplayPages& pages, int page, const std::string& path) {
+    if (static_cast<size_t>(page) >= pages.File.size()) pages.File.resize(static_cast<size_t>(page) + 1);
+    pages.File[static_cast<size_t>(page)] = path;
+}
+
+const std::string* FileOf(const DisplayPages& pages, int page) {
+    if (page < 0 || static_cast<size_t>(page) >= pages.File.size()) return nullptr;
+    const std::string& f = pages.File[static_cast<size_t>(page)];
+    return f.empty() ? nullptr : &f;
+}
+
+bool SameEntries(const std::vector<DisplayEntry>& a, const std::vector<DisplayEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].Code != b[i].Code || std::bit_cast<uint32_t>(a[i].A) != std::bit_cast<uint32_t>(b[i].A) ||
+            std::bit_cast<uint32_t>(a[i].B) != std::bit_cast<uint32_t>(b[i].B))
+            return false;
+    }
+    return true;
+}
+
+// True when the page in memory is what its file already holds.
+bool Unchanged(const DisplayPages& pages, const DisplayList& list) {
+    return pages.StoredPage == list.LoadedPage && FileOf(pages, list.LoadedPage) != nullptr &&
+           SameEntries(pages.Stored, list.Entries);
+}
+
+// Writes the page in memory as one block to its page file; on failure the
+// entries are held in memory.
+int StorePage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
+              const DisplayList& list) {
+    const int page = list.LoadedPage;
+    std::string path;
+    int err = DosFullPath(fs, PageFileName(dir, page), path);
+    if (err == 0) {
+        const std::vector<uint8_t> block = EncodeDisplayPage(list);
+        HostFile f;
+        // Overwritten in place, never emptied first: every copy of a page has
+        // the same size, and emptying a file makes the system push it to disk
+        // at once when it is closed.
+        err = f.Open(fs, path, OpenMode::ReadWrite);
+        if (err == 0) {
+            if (std::find(pages.Written.begin(), pages.Written.end(), path) == pages.Written.end())
+                pages.Written.push_back(path);
+            err = f.Write(1, block.data(), block.size());
+            const int closed = f.Close();
+            if (err == 0) err = closed;
+        }
+    }
+    if (err != 0) {
+        pages.Held[page] = list.Entries;
+        SetFile(pages, page, "");
+        return err;
+    }
+    pages.Held.erase(page);
+    SetFile(pages, page, path);
+    return 0;
+}
+
+int LoadPage(DisplayPages& pages, const DosFileSystem& fs, DisplayList& list, int page) {
+    if (auto held = pages.Held.find(page); held != pages.Held.end()) {
+        list.Entries = std::move(held->second);
+        pages.Held.erase(held);
+        return 0;
+    }
+    MarkEmpty(list);
+    const std::string* path = FileOf(pages, page);
+    if (!path) return 0;
+    HostFile f;
+    int err = f.Open(fs, *path, OpenMode::Read);
+    if (err != 0) return err;
+    std::vector<uint8_t> block(kPageBytes);
+    size_t got = 0;
+    err = f.Read(1, block.data(), block.size(), got);
+    if (err != 0) return err;
+    DecodeDisplayPage(block.data(), got, list);
+    if (got != block.size()) return fileerr::InputPastEnd;
+    pages.Stored = list.Entries;
+    pages.StoredPage = page;
+    return 0;
+}
+
+}  // namespace
+
+std::string PageFileName(const std::string& dir, int page) {
+    return dir + "pag" + std::to_string(page) + ".2df";
+}
+
+int SwitchDisplayPage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
+                      DisplayList& list, int page, PageUse use) {
+    if (page == list.LoadedPage) return 0;
+    int err = Unchanged(pages, list) ? 0 : StorePage(pages, fs, dir, list);
+    pages.StoredPage = -1;
+    if (use == PageUse::Read) {
+        const int readErr = LoadPage(pages, fs, list, page);
+        if (err == 0) err = readErr;
+    } else {
+        // Whatever was kept of this page is about to be replaced.
+        pages.Held.erase(page);
+        SetFile(pages, page, "");
+    }
+    list.LoadedPage = page;
+    return err;
+}
+
+bool PageAvailable(const DisplayPages& pages, const DisplayList& list, int page) {
+    return page == list.LoadedPage || pages.Held.count(page) != 0 || FileOf(pages, page) != nullptr;
+}
+
+void ForgetDisplayPages(DisplayPages& pages, DisplayList& list) {
+    pages.File.clear();
+    pages.Held.clear();
+    pages.StoredPage = -1;
+    list.LoadedPage = 0;
+}
+
+int RemoveDisplayPageFiles(DisplayPages& pages, const DosFileSystem& fs) {
+    int first = 0;
+    for (const std::string& path : pages.Written) {
+        const int err = DeleteFiles(fs, path);
+        if (err != 0 && err != fileerr::FileNotFound && first == 0) first = err;
+    }
+    pages.Written.clear();
+    pages.File.clear();
+    pages.StoredPage = -1;
+    return first;
+}
+
+}  // namespace tess

@@ -1,0 +1,224 @@
+#include "display/status_line.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "database/numerics.h"
+#include "display/display_context.h"
+#include "ui/prompt.h"
+#include "display/format_length.h"
+#include "display/projection.h"
+#include "display/regen.h"
+
+namespace tess {
+namespace {
+
+
+
+std::string Length(const DisplayContext& p, float v) { return FormatLength(v, p.UnitsMode, p.cfg.Units); }
+
+// A text answer typed after a prompt; the prompt line is put back after it.
+EditResult AskLine(DisplayContext& p, std::string_view prompt, int column, int limit,
+                   std::string_view initial) {
+    PushPrompt(p, prompt);
+    EditResult r = EditLine(p, column, limit, initial);
+    PopPrompt(p);
+    return r;
+}
+
+// Index 1.. of `answer` among `names`, 0 when it is none of them.
+template <size_t N>
+int ChoiceIndex(const std::string& answer, const char* const (&names)[N]) {
+    for (size_t k = 0; k < N; ++k)
+        if (answer == names[k]) return static_cast<int>(k) + 1;
+    return 0;
+}
+
+constexpr const char* kShapeNames[] = {"+", "X", "Box", "3-D"};
+
+// The tile of the fill pattern sample. Until the pattern tiles of the surface
+// filler exist the sample shows the fill colour solid, as pattern 0 does.
+FillTilePattern PatternSampleTile(const DisplayContext& p) {
+    const int c = p.attrs.FillColor & 15;
+    std::array<uint8_t, 4> row{};
+    for (int k = 0; k < 4; ++k) row[k] = (c >> k & 1) ? 0xFF : 0x00;
+    return FillTilePattern{{row}};
+}
+
+// The current dimension arrow at the start of the line sample; drawn once
+// the dimension arrows can be drawn in pixels.
+void DrawStatusArrow(DisplayContext&, int, int) {}
+
+// Settings that follow AutoSize: the text cell scales now; the dimension
+// arrow scales and extension overlaps join them here once they exist.
+void ApplyAutoSize(DisplayContext& p) {
+    p.text.TextScaleX = p.cfg.AutoSize;
+    p.text.TextScaleY = p.cfg.AutoSize;
+}
+
+}  // namespace
+
+std::string TitleBarText(const WindowRecord& w, int n, int level, int unitsMode,
+                         const UnitsAndScreen& units) {
+    std::string t = " Wind=" + Trim(StrInt(n));
+    if (level >= 1) t += " Zm=" + Trim(StrNum(w.Zoom));
+    if (level >= 2) t += w.Projection == kPerspective ? " Proj=Prsp" : " Proj=Prll";
+    if (level >= 3) {
+        t += " Vw=" + Trim(StrNum(w.AngleX)) + StrNum(w.AngleY) + StrNum(w.AngleZ);
+        t.insert(t.begin(), kTitleDiamond);
+    }
+    if (level >= 4) {
+        const float width = w.PlaneX2 - w.PlaneX1, height = w.PlaneY2 - w.PlaneY1;
+        t += " Winsiz=" + FormatLength(width, unitsMode, units) + " x " +
+             FormatLength(height, unitsMode, units);
+    }
+    if (level >= 5)
+        t += " Pixsiz=" + Trim(StrInt(w.PortX2 - w.PortX1)) + " x " +
+             Trim(StrInt(w.PortY2 - w.PortY1));
+    const int width = std::max(0, w.TextRight - w.TextLeft - 3);
+    t.resize(static_cast<size_t>(width), ' ');
+    t += kTitleDiamond;
+    t += kEndMarker;
+    return t;
+}
+
+void DrawTitleBar(DisplayContext& p, int n) {
+    if (n < 1 || n > kWindowCount) return;
+    const WindowRecord& w = p.windows.Window[n - 1];
+    if (!w.IsOpen) return;
+    Screen& s = p.m.screen;
+    WholeScreen whole(s);
+    const int frame = RoleColour(p, ColourRole::WindowLine);
+    DrawLine(s, w.PortX1, w.PortY1 - 1, w.PortX2, w.PortY1 - 1, frame);
+    DrawBox(s, w.FrameX1, w.FrameY1 + 2, w.FrameX2, w.FrameY2, frame);
+    WriteText(s, w.TextTop + 1, w.TextLeft + 2,
+              TitleBarText(w, n, p.status.ReadoutLevel, p.UnitsMode, p.cfg.Units), PromptColour(p));
+    if (w.IsCurrent) {
+        const int x1 = 8 * (w.TextLeft + 2), x2 = 8 * (w.TextRight - 2) - 1;
+        PixelBlock b = SaveBlock(s, x1, w.FrameY1, x2, w.FrameY1 + 7);
+        PutBlock(s, b, x1, w.FrameY1, PutMode::Invert);
+    }
+}
+
+void DrawTopStatus(DisplayContext& p) {
+    Screen& s = p.m.screen;
+    WholeScreen whole(s);
+    const int data = PromptColour(p);
+    WriteText(s, 1, 1, std::string(35, ' '), data);
+
+    ClearArea(s, 0, 0, 39, 7);
+    SetViewport(s, 0, 0, 39, 7);
+    FloodFill(s, 20, 4, PatternSampleTile(p), 15);
+    ResetViewport(s);
+
+    DrawLine(s, 48, 3, 87, 3, 0);
+    DrawLine(s, 48, 3, 87, 3, p.attrs.LineColor & 15, static_cast<uint16_t>(p.attrs.LineStyle));
+    DrawStatusArrow(p, 48, 3);
+
+    static constexpr const char* kModes[] = {"UCS", "Rel", "DBa"};
+    const int mode = p.cfg.CoordMode >= 0 && p.cfg.CoordMode <= 2 ? p.cfg.CoordMode : 0;
+    WriteText(s, 1, 13, kModes[mode], data);
+    std::string layer = p.drawing.CurLayerName;
+    layer.resize(15, ' ');
+    WriteText(s, 1, 17, "La=" + layer, data);
+}
+
+float CurrentUnitsPerPixelX(const DisplayContext& p) {
+    const WindowSet& ws = p.windows;
+    const WindowRecord& w = ws.Window[ws.CurrentWindow - 1];
+    return ComputeWindowScale(PlaneOf(w), PortOf(w), p.cfg.Aperture).UnitsPerPixelX;
+}
+
+// --- Vars items ------------------------------------------------------------
+
+void AbsRelDbasItem(DisplayContext& p) {
+    static constexpr const char* kNames[] = {"UCS", "Relative", "Database"};
+    const int k = ChoiceIndex(AskChoice(p, "Display Coordinates < UCS > < Relative > < Database >"), kNames);
+    if (k > 0) p.cfg.CoordMode = static_cast<int16_t>(k - 1);
+}
+
+void ApertureItem(DisplayContext& p) {
+    EditResult r = AskLine(p, "Aperture size (1-25) >", 23, 4, Trim(StrInt(p.cfg.Aperture)));
+    if (r.cancelled) return;
+    int n = std::abs(Mod(Cint(Val(r.text)), 26));
+    if (n == 0) n = 8;
+    p.cfg.Aperture = static_cast<int16_t>(n);
+}
+
+void CursorTypeItem(DisplayContext& p) {
+    const int k = ChoiceIndex(AskChoice(p, "Cursor < + > < X > < Box > < 3-D >"), kShapeNames);
+    if (k > 0) p.cfg.CursorType = static_cast<int16_t>(k);
+}
+
+void BlipmodeItem(DisplayContext& p) {
+    const std::string a = AskChoice(p, "Blipmode < Off > < + > < X > < Box > < 3-D >");
+    if (a == "Off") {
+        p.cfg.Blipmode = 0;
+        return;
+    }
+    const int k = ChoiceIndex(a, kShapeNames);
+    if (k == 0) return;
+    p.cfg.Blipmode = 1;
+    p.cfg.BlipShape = static_cast<int16_t>(k);
+}
+
+void DragLevelItem(DisplayContext& p) {
+    EditResult r = AskLine(p, "Drag level (1-512) =", 21, 5, Trim(StrInt(p.cfg.DragLevel)));
+    if (r.cancelled) return;
+    p.cfg.DragLevel = static_cast<int16_t>(std::abs(Mod(Cint(Val(r.text)), 513)));
+}
+
+void AskDrawingLimits(DisplayContext& p) {
+    WindowSet& ws = p.windows;
+    for (;;) {
+        const float side = ws.Limits.XMax - ws.Limits.XMin;
+        EditResult r = AskLine(p, "Area? Length of longest side =", 31, 25, Length(p, side));
+        if (r.cancelled) continue;  // the limits must be given
+        const float h = std::fabs(ParseLength(r.text, p.UnitsMode)) / 2;
+        if (h == 0) {
+            ShowMessage(p, "Invalid length !");
+            continue;
+        }
+        ws.Limits = DrawingLimits{-h, h, -h, h};
+        FitLimits(ws.Window[ws.CurrentWindow - 1], ws.Limits);
+        return;
+    }
+}
+
+void LimitsItem(DisplayContext& p) {
+    AskDrawingLimits(p);
+    Regenerate(p, p.windows.CurrentWindow);
+}
+
+void WindwRdOutItem(DisplayContext& p) {
+    int& level = p.status.ReadoutLevel;
+    level = level >= kMaxReadoutLevel ? 0 : level + 1;
+    DrawTitleBar(p, p.windows.CurrentWindow);
+}
+
+void AutoSizeItem(DisplayContext& p) {
+    const float unitsPerPixel = CurrentUnitsPerPixelX(p);
+    float& size = p.cfg.AutoSize;
+    const std::string a = AskChoice(p, "Automatic sizing < Length > < Pixels >");
+    if (a == "Pixels") {
+        EditResult r = AskLine(p, "Size in pixels =", 17, 25, Trim(StrNum(size / unitsPerPixel)));
+        if (!r.cancelled) size = ParseLength(r.text, p.UnitsMode) * unitsPerPixel;
+    } else if (a == "Length") {
+        EditResult r = AskLine(p, "Length =", 9, 25, Length(p, size));
+        if (!r.cancelled) size = ParseLength(r.text, p.UnitsMode);
+    }
+    if (size == 0) size = 6 * unitsPerPixel;
+    ApplyAutoSize(p);
+}
+
+void EditorStatus(DisplayContext& p) {
+    const int data = RoleColour(p, ColourRole::DataText);
+    WriteText(p.m.screen, 1, 36, std::string(Screen::kTextCols - 35, ' '), data);
+    const DisplayList& list = p.tables.DisplayList;
+    const long long els = static_cast<long long>(list.ElemPages) * kDisplayPageLast + list.ElemCount;
+    WriteText(p.m.screen, 1, 36, "Els=" + Trim(StrInt(els)), data);
+    WriteText(p.m.screen, 1, 49, "Surfs=" + Trim(StrInt(list.SurfCount)), data);
+    WriteText(p.m.screen, 1, 62, "Font=" + p.text.FontName, data);
+}
+
+}  // namespace tess

@@ -1,0 +1,15 @@
+// The drawing editor's part of the program: every command it runs and the
+// side menu's own state.
+#pragma once
+
+#include "construction/edit_context.h"
+#include "editor/side_menu.h"
+
+namespace tess {
+
+struct EditorContext : EditContext {
+    using EditContext::EditContext;
+    SideMenuState side;
+};
+
+}  // namespace tess

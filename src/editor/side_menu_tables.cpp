@@ -1,0 +1,202 @@
+#include "editor/side_menu_tables.h"
+
+#include "construction/lines.h"
+#include "construction/modify.h"
+#include "display/regen.h"
+#include "display/status_line.h"
+#include "editor/editor_context.h"
+#include "view/redraw_commands.h"
+#include "view/view_commands.h"
+
+namespace tess {
+namespace {
+
+// A command of any layer below the editor, run on the editor's context.
+template <auto Command>
+void Run(EditorContext& p) {
+    Command(p);
+}
+
+// One line per item: wire a command by naming it in Run<> instead of nullptr.
+
+constexpr SideItem kLineItems[] = {
+    {"Line", Run<LineCommand>},
+    {"Triangle", Run<TriangleCommand>},
+    {"Rectangle", Run<RectangleCommand>},
+    {"Prllogram", Run<PrllogramCommand>},
+};
+
+constexpr SideItem kCurvItems[] = {
+    {"PtRadCirc", nullptr},
+    {"2PtCirc", nullptr},
+    {"3PtCirc", nullptr},
+    {"3PtArc", nullptr},
+    {"2PtEllipse", nullptr},
+    {"PtSpline", nullptr},
+    {"AnchrSplin", nullptr},
+};
+
+constexpr SideItem kTextItems[] = {
+    {"Box", nullptr},
+    {"StackedBox", nullptr},
+    {"LeftJustfy", nullptr},
+    {"RightJstfy", nullptr},
+    {"Centered", nullptr},
+    {"Between", nullptr},
+    {"FontSelect", nullptr},
+    {"TextScale", nullptr},
+};
+
+constexpr SideItem kDimsItems[] = {
+    {"Aligned", nullptr},
+    {"Horizontal", nullptr},
+    {"Vertical", nullptr},
+    {"Pointer", nullptr},
+    {"ArrowType", nullptr},
+    {"ArrowScale", nullptr},
+    {"Overlap", nullptr},
+    {"Suppress", nullptr},
+    {"Pre/Suffix", nullptr},
+    {"Placement", nullptr},
+    {"Orientate", nullptr},
+    {"DualDim", nullptr},
+};
+
+constexpr SideItem kGrupItems[] = {
+    {"Move", nullptr},
+    {"Scale", nullptr},
+    {"Rotate", nullptr},
+    {"Copy", nullptr},
+    {"ChangeColr", nullptr},
+    {"ChangeLayr", nullptr},
+    {"OpenSurf", nullptr},
+    {"CloseSurf", nullptr},
+    {"Delete", nullptr},
+};
+
+constexpr SideItem kSurfItems[] = {
+    {"Thickness", nullptr},
+    {"Extrude", nullptr},
+    {"Join", nullptr},
+    {"CutatPlane", nullptr},
+    {"Revolve", nullptr},
+    {"RadArray", nullptr},
+    {"Surf Part", nullptr},
+};
+
+constexpr SideItem kColrItems[] = {
+    {"Line Color", nullptr},
+    {"Line Style", nullptr},
+    {"PattFgdCol", nullptr},
+    {"PattBgdCol", nullptr},
+    {"SysPattern", nullptr},
+    {"UsrPattern", nullptr},
+    {"UsrPatMake", nullptr},
+};
+
+constexpr SideItem kLayrItems[] = {
+    {"Select", nullptr},
+    {"Create", nullptr},
+    {"Lock", nullptr},
+    {"Change", nullptr},
+};
+
+constexpr SideItem kMdfyItems[] = {
+    {"Move Point", nullptr},
+    {"MoveCentPt", nullptr},
+    {"Stretch", nullptr},
+    {"Surf Last", Run<SurfLastCommand>},
+    {"DeleteLast", Run<DeleteLastCommand>},
+};
+
+constexpr SideItem kVarsItems[] = {
+    {"AbsRelDbas", Run<AbsRelDbasItem>},
+    {"Aperture", Run<ApertureItem>},
+    {"CursorType", Run<CursorTypeItem>},
+    {"Blipmode", Run<BlipmodeItem>},
+    {"DragLevel", Run<DragLevelItem>},
+    {"Limits", Run<LimitsItem>},
+    {"WindwRdOut", Run<WindwRdOutItem>},
+    {"AutoSize", Run<AutoSizeItem>},
+};
+
+constexpr SideItem kZoomItems[] = {
+    {"ZoomFactor", nullptr},
+    {"ZoomLevel", nullptr},
+    {"ZoomScale", nullptr},
+    {"WndwZoomIn", nullptr},
+    {"WndwZmOut", nullptr},
+    {"ZmPrevious", nullptr},
+    {"ZoomLimits", nullptr},
+    {"PullPan", nullptr},
+    {"Recenter", nullptr},
+};
+
+constexpr SideItem kRdrwItems[] = {
+    {"ReDraw", Run<ReDrawItem>},
+    {"ReGenerate", Run<ReGenerateItem>},
+    {"ReGenAll", Run<ReGenAllItem>},
+    {"QuickHide", nullptr},
+    {"HiddenLine", nullptr},
+    {"FillSurf", nullptr},
+    {"PullSurf", nullptr},
+    {"LineSurf", nullptr},
+    {"NoClearRdw", Run<NoClearRdwItem>},
+    {"OutlinSurf", nullptr},
+    {"ReGen-New", Run<ReGenNewItem>},
+    {"DrawLayer", nullptr},
+};
+
+constexpr SideItem kViewItems[] = {
+    {"RotateXYZ", Run<RotateXYZItem>},
+    {"Aim", nullptr},
+    {"Top Plan", Run<TopPlanItem>},
+    {"BottomPlan", Run<BottomPlanItem>},
+    {"Front Plan", Run<FrontPlanItem>},
+    {"Back Plan", Run<BackPlanItem>},
+    {"Right Plan", Run<RightPlanItem>},
+    {"Left Plan", Run<LeftPlanItem>},
+    {"ViewtoUCS", Run<ViewtoUCSItem>},
+    {"Look", Run<LookItem>},
+};
+
+constexpr SideItem kWndwItems[] = {
+    {"Select", nullptr},
+    {"Create", nullptr},
+    {"Close", nullptr},
+    {"Resize", nullptr},
+    {"Projection", Run<ProjectionItem>},
+    {"Aspect", nullptr},
+};
+
+constexpr SideItem kUcsItems[] = {
+    {"3Point", nullptr},
+    {"UCStoView", nullptr},
+    {"Origin", nullptr},
+    {"CursrSpace", nullptr},
+    {"Units", nullptr},
+    {"VisiGrid", nullptr},
+};
+
+// Row by row, left heading then right heading. Exit has no sub-menu: running
+// it leaves the drawing editor.
+const SideHeading kHeadings[kSideHeadingCount] = {
+    {"Line", 46, kLineItems, nullptr}, {"Curv", 48, kCurvItems, nullptr},
+    {"Text", 52, kTextItems, nullptr}, {"Dims", 54, kDimsItems, nullptr},
+    {"Grup", 60, kGrupItems, nullptr}, {"Surf", 64, kSurfItems, nullptr},
+    {"Colr", 68, kColrItems, nullptr}, {"Layr", 70, kLayrItems, nullptr},
+    {"Mdfy", 72, kMdfyItems, nullptr}, {"Vars", 75, kVarsItems, nullptr},
+    {"Zoom", 78, kZoomItems, nullptr}, {"Rdrw", 81, kRdrwItems, nullptr},
+    {"View", 86, kViewItems, nullptr}, {"Wndw", 89, kWndwItems, nullptr},
+    {"UCS", 92, kUcsItems, nullptr},   {"Exit", 9, {}, nullptr},
+};
+
+}  // namespace
+
+const SideHeading& SideHeadingAt(int row, int column) {
+    int i = 2 * (row - 1) + (column - 2);
+    if (i < 0 || i >= kSideHeadingCount) i = kSideHeadingCount - 1;
+    return kHeadings[i];
+}
+
+}  // namespace tess
