@@ -50,7 +50,7 @@ bool CheckFontRoom(EditContext& p, int64_t bytes);
 // Makes sure the drawing ends with an object under construction (after a
 // failed write there may be none). Answers 0 or the error (not shown).
 int EnsureOpenObject(EditContext& p);
-// Operation 1 after a close: opens the next object under construction.
+// OpenObject after a close: opens the next object under construction.
 // When that fails no object counts as open, so that nothing is appended to
 // the closed one; the next EnsureOpenObject tries again.
 int OpenNextObject(EditContext& p);

@@ -303,10 +303,9 @@ void SurfLastCommand(EditContext& p) {
     if (answer.empty()) return;
     int err = EnsureOpenObject(p);
     if (err == 0 && AnythingWritten(p.db)) {
-        const int op = answer == "Closed Surface" ? writerop::CloseClosedAsking
-                                                  : writerop::CloseOpenAsking;
-        err = ObjectWriter(p.db, p.tables.DisplayList, op, p.windows.CurrentPoint, p.attrs,
-                           [&p] { return AskCenter(p); });
+        const bool closed = answer == "Closed Surface";
+        const Point3 centre = AskCenter(p);
+        err = CloseObject(p.db, p.tables.DisplayList, closed, centre, p.attrs);
         if (err == 0) err = OpenNextObject(p);
     }
     EndCommand(p, err);

@@ -232,7 +232,7 @@ void ConfigDefaults(ConfigFile& c) {
     c.Units.UnitDenominator = 1;
     c.Units.FractionStep = 12.0f;
     SetStandardKeyCodes(c.Keys);
-    c.Mouse.MouseMode() = 0;
+    c.Mouse.SetMode(MouseMode::None);
     c.Driver.Name = "NoDriver";
     c.LineColor = 14;
     c.LineStyle = -1;
@@ -283,7 +283,7 @@ void GuardConfig(ConfigFile& c) {
 
     MouseBlock& m = c.Mouse;
     const int16_t pixelRows = static_cast<int16_t>(ScreenModeGeometry(mode).height);
-    Keep<int16_t>(m.MouseMode(), 0, 2, 0);
+    Keep<int16_t>(m.Words[7], 0, 2, 0);  // the mouse mode
     Keep<int16_t>(m.MenuPointerX(), 0, 639, 0);
     Keep<int16_t>(m.MenuPointerY(), 0, pixelRows - 1, 0);
     Keep<int16_t>(m.ButtonRepeat(), 0, 1, 0);

@@ -78,12 +78,18 @@ struct PrintDriver {
     int16_t RowsPerInch = 0;
 };
 
+// What the mouse does, stored as word 7 of the mouse settings.
+enum class MouseMode : int16_t {
+    None = 0,      // no mouse
+    Stepping = 1,  // motion steps the 3-D cursor, buttons are Enter and Esc
+    Pointer = 2,   // a visible pointer for menus and choices
+};
+
 // Mouse settings (16 words, transient words included).
 struct MouseBlock {
     std::array<int16_t, 16> Words{};
-    // 0 no mouse, 1 stepping mode, 2 pointer mode.
-    int16_t& MouseMode() { return Words[7]; }
-    int16_t MouseMode() const { return Words[7]; }
+    tess::MouseMode Mode() const { return static_cast<tess::MouseMode>(Words[7]); }
+    void SetMode(tess::MouseMode m) { Words[7] = static_cast<int16_t>(m); }
     // Pointer position kept while the mouse steps the cursor.
     int16_t& MenuPointerX() { return Words[8]; }
     int16_t MenuPointerX() const { return Words[8]; }

@@ -206,7 +206,7 @@ struct OpenObject {
     int StartPage = 0;
 };
 
-// What operation 8 saves and operations 9 and 10 swap: the open object and
+// What SaveState keeps and ReMark and Restore swap: the open object and
 // the display-list append point.
 struct WriterState {
     OpenObject Object;
@@ -227,10 +227,10 @@ struct DrawingDb {
     // and leaves the file positioned on the new 0 word.
     int64_t DataEnd = kFirstRecordPos;
     OpenObject Open;
-    // State kept by operation 8 and swapped by 9 and 10.
+    // State kept by SaveState and swapped by ReMark and Restore.
     WriterState Saved;
     bool HasSaved = false;
-    // The header code operation 9 replaced by 32, put back by operation 10.
+    // The header code ReMark replaced by 32, put back by Restore.
     int64_t RemarkPos = 0;
     int16_t RemarkCode = 0;
     DisplayPageSwitch SwitchPage;

@@ -274,39 +274,6 @@ int Restore(DrawingDb& db, DisplayList& list) {
     return 0;
 }
 
-int ObjectWriter(DrawingDb& db, DisplayList& list, int op, const Point3& currentPoint,
-                 const CurrentAttributes& attrs, const CenterRequest& askCenter) {
-    switch (op) {
-    case writerop::Open:
-        return OpenObject(db, list, currentPoint, attrs);
-    case writerop::CloseClosed:
-        return CloseObject(db, list, true, currentPoint, attrs);
-    case writerop::CloseOpen:
-        return CloseObject(db, list, false, currentPoint, attrs);
-    case writerop::CloseClosedAsking:
-    case writerop::CloseOpenAsking: {
-        Point3 centre = askCenter ? askCenter() : currentPoint;
-        return CloseObject(db, list, op == writerop::CloseClosedAsking, centre, attrs);
-    }
-    case writerop::AnythingWritten:
-        return AnythingWritten(db) ? kHasBody : 0;
-    case writerop::Adopt:
-        Adopt(db, db.file.Pos() - 2);
-        return 0;
-    case writerop::SaveState:
-        SaveState(db, list);
-        return 0;
-    case writerop::ReMark:
-        return ReMark(db, list);
-    case writerop::Restore:
-        return Restore(db, list);
-    case writerop::OpenSilently:
-        return OpenObjectSilently(db, currentPoint, attrs);
-    default:
-        return dberr::BadOperation;
-    }
-}
-
 int AppendPolyline(DrawingDb& db, std::span<const Point3> points) {
     if (int err = CheckCount(points.size())) return err;
     Bytes b;

@@ -14,61 +14,34 @@
 // page ElemPages). An entry on a page other than the one in memory goes
 // through db.SwitchPage; without one, the operation fails with
 // dberr::DisplayListFull before anything is written.
+//
+// SaveState, ReMark and Restore serve the Touchup mode, which keeps
+// additions behind the end of the drawing data.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 
 #include "database/drawing_db.h"
 
 namespace tess {
 
-// Operation codes of the object writer.
-namespace writerop {
-inline constexpr int Open = 1;
-inline constexpr int CloseClosed = 2;
-inline constexpr int CloseOpen = 3;
-inline constexpr int CloseClosedAsking = 4;
-inline constexpr int AnythingWritten = 5;
-inline constexpr int Adopt = 6;
-inline constexpr int CloseOpenAsking = 7;
-inline constexpr int SaveState = 8;
-inline constexpr int ReMark = 9;
-inline constexpr int Restore = 10;
-inline constexpr int OpenSilently = 11;
-}  // namespace writerop
-
-// Answer of operation 5 when the object under construction has a body.
-inline constexpr int kHasBody = 6;
-
-// Asks for the centre of operations 4 and 7 ("Center point @") and gives the
-// point to use; a cancelled request gives the current point unchanged.
-using CenterRequest = std::function<Point3()>;
-
-// Runs one operation. Operation 5 answers kHasBody or 0; the others answer 0
-// or an error number. Operation 6 adopts the header whose code was just read
-// (2 bytes before the file position). Operations 4 and 7 take their centre
-// from askCenter (the current point when none is given).
-int ObjectWriter(DrawingDb& db, DisplayList& list, int op, const Point3& currentPoint,
-                 const CurrentAttributes& attrs, const CenterRequest& askCenter = {});
-
-// 1: opens an object under construction at the end of the data (header of
+// Opens an object under construction at the end of the data (header of
 // code 32 linked to itself, then the 0 word) and appends its display entries
 // 1, 5, 4, 2, 3 and the end mark. Entry 5 carries (0, 0): the reference point
 // of an object under construction is not shown.
 int OpenObject(DrawingDb& db, DisplayList& list, const Point3& currentPoint,
                const CurrentAttributes& attrs);
-// 11: as OpenObject, without display entries.
+// As OpenObject, without display entries.
 int OpenObjectSilently(DrawingDb& db, const Point3& currentPoint, const CurrentAttributes& attrs);
-// 11 over an existing header at headerPos inside the data: rewrites only the
+// As OpenObjectSilently over an existing header at headerPos inside the data: rewrites only the
 // 30 header bytes as an object under construction and makes it the open
 // object; the records behind it and the end of the data are left alone (the
 // caller cuts the data where it wants them to end, EndDataAt).
 int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
                    const CurrentAttributes& attrs);
 
-// 2 (closed) and 3 (open): writes the ElementEnd at the end of the data,
+// Closes the open object as a closed or an open one: writes the ElementEnd at the end of the data,
 // rewrites the header with code 30/31, the link past the ElementEnd, the
 // centre and the current attributes, and rewrites the object's start, line,
 // fill and layer entries. An object without body is left open and nothing is
@@ -76,19 +49,19 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
 int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& centre,
                 const CurrentAttributes& attrs);
 
-// 5: true when the data end more than 30 bytes after the open header.
+// True when the data end more than 30 bytes after the open header.
 bool AnythingWritten(const DrawingDb& db);
 
-// 6: makes the header at headerPos the object under construction; its start
+// Makes the header at headerPos the object under construction; its start
 // entry, when the caller has listed it, is at (startIndex, startPage).
 void Adopt(DrawingDb& db, int64_t headerPos, int startIndex = -1, int startPage = 0);
 
-// 8: keeps the open object and the display-list append point.
+// Keeps the open object and the display-list append point.
 void SaveState(DrawingDb& db, const DisplayList& list);
-// 9: rewrites the code at the kept header position as 32 (remembering the
+// Rewrites the code at the kept header position as 32 (remembering the
 // code it replaced) and swaps the current and the kept state.
 int ReMark(DrawingDb& db, DisplayList& list);
-// 10: writes the code replaced by 9 back and swaps the states again.
+// Writes the code replaced by ReMark back and swaps the states again.
 int Restore(DrawingDb& db, DisplayList& list);
 
 // Body records, appended at the end of the data. Counts are 1..32767.

@@ -59,7 +59,7 @@ struct DbRecord {
 struct RecordReader {
     BinFile* file = nullptr;
     int64_t pos = kFirstRecordPos;  // next record; at a clean end, the 0 word
-    // When set, headers of objects on hidden layers (state 45) are passed
+    // When set, headers of objects on hidden layers (kLayerHidden) are passed
     // over through their link, except the object under construction.
     const LayerStates* hideLayers = nullptr;
     // False: body points are passed over unread (rec.points stays empty).

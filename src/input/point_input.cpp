@@ -19,14 +19,14 @@ void XorCursorAndBand(InputContext& p) {
 }
 
 void MouseToStepping(InputContext& p) {
-    if (p.cfg.Mouse.MouseMode() == 0) return;
-    SetMouseMode(p, 1);
+    if (p.cfg.Mouse.Mode() == MouseMode::None) return;
+    SetMouseMode(p, MouseMode::Stepping);
     p.cfg.Mouse.MouseStepMickeys() = 6;
 }
 
 void MouseToMenus(InputContext& p) {
-    if (p.cfg.Mouse.MouseMode() == 0) return;
-    SetMouseMode(p, 2);
+    if (p.cfg.Mouse.Mode() == MouseMode::None) return;
+    SetMouseMode(p, MouseMode::Pointer);
     p.cfg.Mouse.MouseStepMickeys() = 100;
 }
 
@@ -92,7 +92,7 @@ void SetLastPoint(InputContext& p) { p.point.LastPoint = p.windows.CurrentPoint;
 
 void RequestPoint(InputContext& p) {
     WindowSet& ws = p.windows;
-    if (p.cfg.Mouse.MouseMode() != 0) {
+    if (p.cfg.Mouse.Mode() != MouseMode::None) {
         int dx = 0, dy = 0;
         p.m.host.MouseMotion(dx, dy);
     }

@@ -36,13 +36,14 @@ inline constexpr int BoxFirstCorner = 22;  // first corner of such a box: no ban
 struct BandState {
     // Points of the polyline being drawn, and of the curve rubber bands.
     int PendingCount = 0;
-    // The scratch window record through which the box rubber band (state 21)
+    // The scratch window record through which the box rubber band (cstate::BoxCorner)
     // is drawn: the box commands put a copy of the window they pick in here,
     // or the pixel-space pick window, whose drawing window has y downwards.
     WindowRecord BoxWindow;
     bool BoxWindowYDown = false;
     // Computes SeriesPoints 1..PendingCount from CurrentPoint for the curve
-    // states (3, 10, 15, 16, 17) before their band is drawn; none: the
+    // states (ThreePointCurve, SplinePoint, CircleEdge, SplineFinal,
+    // EllipseEdge) before their band is drawn; none: the
     // points stand as they are.
     void (*BandFigure)(InputContext&) = nullptr;
 };

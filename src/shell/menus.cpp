@@ -207,10 +207,10 @@ bool MouseBox(Program& p) {
     bool accepted = SelectionLoop(p, b, kMouseItems, false, [&](int item) {
         MouseBlock& mouse = p.cfg.Mouse;
         if (item == 2 && p.m.host.MouseReset()) {
-            mouse.MouseMode() = 2;
+            mouse.SetMode(MouseMode::Pointer);
             mouse.MouseStepMickeys() = 100;
         } else {
-            mouse.MouseMode() = 0;
+            mouse.SetMode(MouseMode::None);
             mouse.MouseStepMickeys() = 0;
             p.m.host.ShowPointer(false);
         }

@@ -42,16 +42,16 @@ void SignOnBox(Program& p) {
 // Settings that are not in the configuration record but get defaults with it.
 void SetupMouse(Program& p) {
     MouseBlock& mouse = p.cfg.Mouse;
-    if (mouse.MouseMode() == 0) {
+    if (mouse.Mode() == MouseMode::None) {
         mouse.MouseStepMickeys() = 0;
         return;
     }
     if (!p.m.host.MouseReset()) {
-        mouse.MouseMode() = 0;
+        mouse.SetMode(MouseMode::None);
         mouse.MouseStepMickeys() = 0;
         return;
     }
-    mouse.MouseMode() = 2;
+    mouse.SetMode(MouseMode::Pointer);
     mouse.MouseStepMickeys() = 100;
     mouse.AccumulatorX() = mouse.AccumulatorY() = 0;
 }
@@ -75,11 +75,11 @@ void AttributesToConfig(Program& p) {
 }
 
 void StartUp(Program& p) {
-    // 1-2. Tables, colour roles, box geometry and item lists.
+    // Tables, colour roles, box geometry and item lists.
     ConfigStartupValues(p.cfg);
     InitBoxes(p.shell);
     p.attrs = CurrentAttributes{};
-    // 3. The configuration.
+    // The configuration.
     int err = ReadConfigFile(p.m.fs, kConfigFileName, p.cfg, p.shell.ConfigLoaded);
     if (err != 0) {
         // The file is there but cannot be read: say so and end.
@@ -88,21 +88,20 @@ void StartUp(Program& p) {
         throw EndProgram{1};
     }
     AttributesFromConfig(p);
-    // 4. Windows and groups are reset with the view and group commands.
-    // 5. The screen mode and the saved palette.
+    // The screen mode and the saved palette.
     ApplyScreenMode(p.cfg, p.m.screen);
     SetUpScreenPickWindow(p);
-    // 7. The drawing directory.
+    // The drawing directory.
     ComputeDrawingDir(p);
     p.text.FontName = "No Font";
-    // 8. The mouse.
+    // The mouse.
     SetupMouse(p);
-    // 9. The sign-on box.
+    // The sign-on box.
     SignOnBox(p);
-    // 10. The menu bar.
+    // The menu bar.
     p.shell.MenuIndex = 1;
     DrawMenuBar(p);
-    // 11. The first run picks the screen mode, writes the file and restarts.
+    // The first run picks the screen mode, writes the file and restarts.
     if (!p.shell.ConfigLoaded) WriteConfig(p, true);
 }
 

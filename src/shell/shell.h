@@ -14,7 +14,8 @@
 
 namespace tess {
 
-// Start-up steps 1 to 11 (step 11, the first-run video selection, restarts).
+// Start-up: settings, screen, sign-on and menu bar (the first run ends in
+// the screen-mode choice, which restarts).
 void StartUp(Program& p);
 // Opens pull-down after pull-down; leaves only by RestartProgram or EndProgram.
 [[noreturn]] void MainLoop(Program& p);

@@ -206,9 +206,9 @@ void ShowFatalFileError(UiContext& p, int err) {
 
 EditResult EditLine(UiContext& p, int column, int limit, std::string_view initial) {
     MouseBlock& mouse = p.cfg.Mouse;
-    int savedMouse = mouse.MouseMode();
+    const MouseMode savedMouse = mouse.Mode();
     std::function<void()> savedWaiting = std::move(p.ui.WhileWaiting);
-    mouse.MouseMode() = 0;
+    mouse.SetMode(MouseMode::None);
     p.ui.WhileWaiting = nullptr;
     const int colour = TypedColour(p);
     Screen& s = p.m.screen;
@@ -223,7 +223,7 @@ EditResult EditLine(UiContext& p, int column, int limit, std::string_view initia
         if (IsKey(p, e.scan, KeyRole::Enter)) break;
         if (IsKey(p, e.scan, KeyRole::Escape)) {
             r.cancelled = true;
-            mouse.MouseMode() = static_cast<int16_t>(savedMouse);
+            mouse.SetMode(savedMouse);
             p.ui.WhileWaiting = savedWaiting;
             return r;
         }
@@ -256,7 +256,7 @@ EditResult EditLine(UiContext& p, int column, int limit, std::string_view initia
         }
         fresh = false;
     }
-    mouse.MouseMode() = static_cast<int16_t>(savedMouse);
+    mouse.SetMode(savedMouse);
     p.ui.WhileWaiting = savedWaiting;
     r.text = Trim(text);
     r.cancelled = r.text.empty();
@@ -328,19 +328,19 @@ float ParseLength(std::string_view text, int u) {
 
 void FlushKeys(UiContext& p) { p.m.host.FlushKeys(); }
 
-void SetMouseMode(UiContext& p, int m) {
+void SetMouseMode(UiContext& p, MouseMode m) {
     MouseBlock& mouse = p.cfg.Mouse;
-    if (mouse.MouseMode() == 0) return;
-    if (m == 1) {
+    if (mouse.Mode() == MouseMode::None) return;
+    if (m == MouseMode::Stepping) {
         int x = 0, y = 0;
         p.m.host.MousePosition(x, y);
         mouse.MenuPointerX() = static_cast<int16_t>(x);
         mouse.MenuPointerY() = static_cast<int16_t>(y);
-        mouse.MouseMode() = 1;
+        mouse.SetMode(MouseMode::Stepping);
         p.m.host.ShowPointer(false);
-    } else if (m == 2) {
+    } else if (m == MouseMode::Pointer) {
         p.m.host.SetMousePosition(mouse.MenuPointerX(), mouse.MenuPointerY());
-        mouse.MouseMode() = 2;
+        mouse.SetMode(MouseMode::Pointer);
     }
 }
 
@@ -366,9 +366,9 @@ Event WaitEvent(UiContext& p) {
     const double start = host.Clock();
     bool refreshed = false;
     for (;;) {
-        const int mode = mouse.MouseMode();
-        host.ShowPointer(mode == 2);
-        if (mode == 1) {
+        const MouseMode mode = mouse.Mode();
+        host.ShowPointer(mode == MouseMode::Pointer);
+        if (mode == MouseMode::Stepping) {
             int dx = 0, dy = 0;
             host.MouseMotion(dx, dy);
             int ax = mouse.AccumulatorX() + dx, ay = mouse.AccumulatorY() + dy;
@@ -406,7 +406,7 @@ Event WaitEvent(UiContext& p) {
                 host.Pause(p.m.screen, 0.3);
                 return Event{p.cfg.Keys[KeyRole::Escape], 0, 0, 0};
             }
-        } else if (mode == 2) {
+        } else if (mode == MouseMode::Pointer) {
             int presses = host.MousePresses();
             if (presses & kLeftButton) {
                 Event e{kMouseClick, 0, 0, 0};

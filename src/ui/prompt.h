@@ -67,8 +67,8 @@ float ParseLength(std::string_view text, int unitsMode);
 Event WaitEvent(UiContext& p);
 // Discards the keys typed ahead.
 void FlushKeys(UiContext& p);
-// Switches a present mouse between stepping (1) and pointer (2) mode.
-void SetMouseMode(UiContext& p, int m);
+// Switches a present mouse between stepping and pointer mode.
+void SetMouseMode(UiContext& p, MouseMode m);
 
 // F1 and F2 where help is available (HelpTopic not negative).
 bool HelpAvailable(const UiContext& p);

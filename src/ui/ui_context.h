@@ -61,7 +61,7 @@ struct PickerState {
     int Count = 0;        // entries listed
     int Top = 1;          // entry on the first row
     int PickedIndex = 0;  // entry chosen in the modes that only list
-    std::string ListPattern;  // what mode 32 lists
+    std::string ListPattern;  // what picker::Listing lists
     std::string ChosenName;   // name of the chosen file as the directory gives it
     std::string ChosenPath;   // the same with its directory
     // Full names of the listed files; an entry whose name does not fit the

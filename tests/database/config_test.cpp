@@ -156,7 +156,7 @@ TEST_F(ConfigFileTest, OutOfRangeValuesAreGuarded) {
          [](const ConfigFile& c) { return c.Units.GraphicsHeight == 344; }},
         {"zero denominator", 10, 0, [](const ConfigFile& c) { return c.Units.UnitDenominator == 1; }},
         {"negative pins", 96 + 78, -8, [](const ConfigFile& c) { return c.Driver.Pins == 0; }},
-        {"mouse mode", 182 + 14, 5, [](const ConfigFile& c) { return c.Mouse.MouseMode() == 0; }},
+        {"mouse mode", 182 + 14, 5, [](const ConfigFile& c) { return c.Mouse.Mode() == MouseMode::None; }},
         {"pointer y below screen", 182 + 18, 250,
          [](const ConfigFile& c) { return c.Mouse.MenuPointerY() == 0; }},
         {"shadow role", 214 + 16, 16,

@@ -37,9 +37,8 @@ protected:
         db.file.Flush();
         return test::ReadHostFile(dir + "/T.GVF").substr(kDrawingHeaderBytes);
     }
-    int Op(int op, Point3 cp = {}, const CenterRequest& ask = {}) {
-        return ObjectWriter(db, list, op, cp, attrs, ask);
-    }
+    int Open(Point3 cp = {}) { return OpenObject(db, list, cp, attrs); }
+    int Close(bool closed, Point3 centre = {}) { return CloseObject(db, list, closed, centre, attrs); }
     std::string dir;
     DosFileSystem fs;
     DrawingDb db;
@@ -49,12 +48,12 @@ protected:
 
 TEST_F(ObjectWriterTest, OpeningANewDrawingWritesAnEmptyObjectAndItsEntries) {
     const Point3 cp{1.5f, -2, 3};
-    ASSERT_EQ(Op(writerop::Open, cp), 0);
+    ASSERT_EQ(Open(cp), 0);
 
     EXPECT_EQ(Data(), HeaderImage(32, H0, cp, attrs).i16(0).s);
     EXPECT_EQ(db.DataEnd, H0 + 30);
     EXPECT_EQ(db.file.Pos(), db.DataEnd);
-    EXPECT_EQ(Op(writerop::AnythingWritten), 0);
+    EXPECT_FALSE(AnythingWritten(db));
 
     const std::vector<std::tuple<int, float, float>> want = {
         {1, 1, float(H0)}, {5, 0, 0}, {4, 14, -1}, {2, 4, 0}, {3, 1, 0}, {-1, 0, 0}};
@@ -67,29 +66,28 @@ TEST_F(ObjectWriterTest, OpeningANewDrawingWritesAnEmptyObjectAndItsEntries) {
 
     // The silent form writes the same header without touching the list.
     DisplayList before = list;
-    ASSERT_EQ(Op(writerop::OpenSilently, cp), 0);
+    ASSERT_EQ(OpenObjectSilently(db, cp, attrs), 0);
     EXPECT_EQ(Data(), HeaderImage(32, H0, cp, attrs).s + HeaderImage(32, H0 + 30, cp, attrs).i16(0).s);
     EXPECT_EQ(list.ElemCount, before.ElemCount);
     EXPECT_EQ(db.Open.StartIndex, -1);
 }
 
 TEST_F(ObjectWriterTest, ClosingAnObjectWithoutBodyWritesNothing) {
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     const std::string empty = Data();
-    for (int op : {writerop::CloseClosed, writerop::CloseOpen, writerop::CloseClosedAsking,
-                   writerop::CloseOpenAsking}) {
-        EXPECT_EQ(Op(op, {7, 7, 7}), 0) << op;
-        EXPECT_EQ(Data(), empty) << op;
-        EXPECT_EQ(Op(writerop::AnythingWritten), 0);
+    for (bool closed : {true, false}) {
+        EXPECT_EQ(Close(closed, {7, 7, 7}), 0) << closed;
+        EXPECT_EQ(Data(), empty) << closed;
+        EXPECT_FALSE(AnythingWritten(db));
     }
     EXPECT_EQ(list.Entries[0].A, 1.0f);  // still under construction
 }
 
 TEST_F(ObjectWriterTest, LineGrownPointByPointIsOneRecordWithEqualCounts) {
     const std::vector<Point3> p = {{0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {0, 5, 2.5f}};
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     ASSERT_EQ(AppendPolyline(db, std::span(p.data(), 2)), 0);
-    EXPECT_EQ(Op(writerop::AnythingWritten), kHasBody);
+    EXPECT_TRUE(AnythingWritten(db));
     for (size_t k = 2; k < p.size(); ++k) {
         ASSERT_EQ(GrowPolyline(db, p[k]), 0);
         const std::string d = Data();
@@ -109,7 +107,7 @@ TEST_F(ObjectWriterTest, LineGrownPointByPointIsOneRecordWithEqualCounts) {
 
 TEST_F(ObjectWriterTest, GrowingRefusesWhenTheDataDoNotEndWithAPolyline) {
     const Point3 q{1, 1, 1};
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     // The header's last fields look like a polyline trailer (n 4, code 4).
     attrs.FillColor2 = 4;
     attrs.FillPattern = 4;
@@ -123,33 +121,29 @@ TEST_F(ObjectWriterTest, GrowingRefusesWhenTheDataDoNotEndWithAPolyline) {
 }
 
 struct CloseCase {
-    int op;
+    bool closed;
     int headerCode, endCode;
     float startA;
-    bool asks;
 };
 
 TEST_F(ObjectWriterTest, ClosingRewritesHeaderLinkCentreAndEntries) {
     const CloseCase cases[] = {
-        {writerop::CloseClosed, 30, 33, 3, false},
-        {writerop::CloseOpen, 31, 34, 2, false},
-        {writerop::CloseClosedAsking, 30, 33, 3, true},
-        {writerop::CloseOpenAsking, 31, 34, 2, true},
+        {true, 30, 33, 3},
+        {false, 31, 34, 2},
     };
-    const Point3 opened{1, 1, 1}, current{2, 3, 4}, asked{-5, 6, 0.25f};
+    const Point3 opened{1, 1, 1}, centre{-5, 6, 0.25f};
     const std::vector<Point3> line = {{0, 0, 0}, {1, 0, 0}};
     for (const CloseCase& c : cases) {
-        SCOPED_TRACE(c.op);
+        SCOPED_TRACE(c.closed);
         db.DataEnd = H0;  // each case starts a new drawing
         list = {};
         attrs = {};
-        ASSERT_EQ(Op(writerop::Open, opened), 0);
+        ASSERT_EQ(Open(opened), 0);
         ASSERT_EQ(AppendPolyline(db, line), 0);
         const int64_t e = db.DataEnd;
         attrs = {2, 9, 0x0F0F, 5, 6, 7};  // changed while the object was built
-        ASSERT_EQ(Op(c.op, current, [&] { return asked; }), 0);
+        ASSERT_EQ(Close(c.closed, centre), 0);
 
-        const Point3 centre = c.asks ? asked : current;
         const std::string d = Data().substr(0, e + 10 - H0);
         EXPECT_EQ(d.substr(0, 30), HeaderImage(c.headerCode, e + 8, centre, attrs).s);
         EXPECT_EQ(d.substr(e - H0), Le().i16(c.endCode).i32(H0).i16(c.endCode).i16(0).s);
@@ -167,7 +161,7 @@ TEST_F(ObjectWriterTest, ClosingRewritesHeaderLinkCentreAndEntries) {
 
 TEST_F(ObjectWriterTest, CurveAndArcRecordLayouts) {
     const std::vector<Point3> p = {{1, 2, 3}, {4, 5, 6}};
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     ASSERT_EQ(AppendCurve(db, 17, p), 0);
     ASSERT_EQ(AppendArc(db, {9, 8, 7}, p), 0);
     Le want;
@@ -177,8 +171,8 @@ TEST_F(ObjectWriterTest, CurveAndArcRecordLayouts) {
     EXPECT_EQ(AppendPolyline(db, {}), dberr::BadOperation);
 }
 
-// Touchup: additions after the end of the data, hidden again by 9 and
-// brought back by 10.
+// Touchup: additions after the end of the data, hidden again by ReMark and
+// brought back by Restore.
 TEST_F(ObjectWriterTest, SaveReMarkRestoreHideAndBringBackAdditions) {
     const std::vector<Point3> line = {{0, 0, 0}, {1, 1, 1}};
     auto codeAt = [&](int64_t pos) {
@@ -187,19 +181,19 @@ TEST_F(ObjectWriterTest, SaveReMarkRestoreHideAndBringBackAdditions) {
         db.file.Seek(db.DataEnd);
         return c;
     };
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     ASSERT_EQ(AppendPolyline(db, line), 0);
     const int64_t e = db.DataEnd;
     const int countAtE = list.ElemCount;
 
-    Op(writerop::SaveState);
+    SaveState(db, list);
     // The additions close the pending object and add a closed one.
-    ASSERT_EQ(Op(writerop::AnythingWritten), kHasBody);
-    ASSERT_EQ(Op(writerop::CloseOpen), 0);
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_TRUE(AnythingWritten(db));
+    ASSERT_EQ(Close(false), 0);
+    ASSERT_EQ(Open(), 0);
     ASSERT_EQ(AppendPolyline(db, line), 0);
-    ASSERT_EQ(Op(writerop::CloseClosed), 0);
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Close(true), 0);
+    ASSERT_EQ(Open(), 0);
     const int64_t addEnd = db.DataEnd, addHeader = db.Open.HeaderPos;
     const int addCount = list.ElemCount;
 
@@ -207,11 +201,11 @@ TEST_F(ObjectWriterTest, SaveReMarkRestoreHideAndBringBackAdditions) {
     const int16_t aside = codeAt(e);
     ASSERT_EQ(aside, 34);
     ASSERT_EQ(EndDataAt(db, e), 0);
-    ASSERT_EQ(Op(writerop::ReMark), 0);
+    ASSERT_EQ(ReMark(db, list), 0);
     EXPECT_EQ(codeAt(H0), 32);
     EXPECT_EQ(db.Open.HeaderPos, H0);
     EXPECT_EQ(list.ElemCount, countAtE);
-    EXPECT_EQ(Op(writerop::AnythingWritten), kHasBody);
+    EXPECT_TRUE(AnythingWritten(db));
     RecordReader r = StartReading(db.file);
     DbRecord rec;
     int records = 0;
@@ -224,7 +218,7 @@ TEST_F(ObjectWriterTest, SaveReMarkRestoreHideAndBringBackAdditions) {
     db.file.Seek(e);
     db.file.WriteI16(aside);
     db.DataEnd = addEnd;
-    ASSERT_EQ(Op(writerop::Restore), 0);
+    ASSERT_EQ(Restore(db, list), 0);
     EXPECT_EQ(codeAt(H0), 31);
     EXPECT_EQ(db.Open.HeaderPos, addHeader);
     EXPECT_EQ(list.ElemCount, addCount);
@@ -234,12 +228,12 @@ TEST_F(ObjectWriterTest, SaveReMarkRestoreHideAndBringBackAdditions) {
     EXPECT_EQ(r.error, 0);
     EXPECT_EQ(codes, (std::vector<int>{31, 4, 34, 30, 4, 33, 32}));
 
-    EXPECT_EQ(Op(writerop::Restore), dberr::BadOperation);  // nothing re-marked
+    EXPECT_EQ(Restore(db, list), dberr::BadOperation);  // nothing re-marked
 }
 
 TEST_F(ObjectWriterTest, FullDisplayPageStopsOrGoesThroughThePageHandler) {
     list.ElemCount = kDisplayPageLast - 2;  // room for 3 entries
-    EXPECT_EQ(Op(writerop::Open), dberr::DisplayListFull);
+    EXPECT_EQ(Open(), dberr::DisplayListFull);
     EXPECT_EQ(Data(), "");
     EXPECT_EQ(db.DataEnd, H0);
 
@@ -249,7 +243,7 @@ TEST_F(ObjectWriterTest, FullDisplayPageStopsOrGoesThroughThePageHandler) {
         l.LoadedPage = page;
         return 0;
     };
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     EXPECT_EQ(switched, std::vector<int>{1});
     EXPECT_EQ(list.ElemPages, 1);
     EXPECT_EQ(list.ElemCount, 2);  // entries 2 and 3 on page 1, then the end mark
@@ -257,12 +251,12 @@ TEST_F(ObjectWriterTest, FullDisplayPageStopsOrGoesThroughThePageHandler) {
     EXPECT_EQ(list.Entries[2].Code, dispcode::EndOfList);
 
     ASSERT_EQ(AppendPolyline(db, std::vector<Point3>{{}, {}}), 0);
-    ASSERT_EQ(Op(writerop::CloseClosed), 0);
+    ASSERT_EQ(Close(true), 0);
     EXPECT_EQ(switched, (std::vector<int>{1, 0, 1}));  // start entry on page 0
 }
 
 TEST_F(ObjectWriterTest, FailedWritesReportTheErrorAndKeepTheData) {
-    ASSERT_EQ(Op(writerop::Open), 0);
+    ASSERT_EQ(Open(), 0);
     ASSERT_EQ(AppendPolyline(db, std::vector<Point3>{{}, {}}), 0);
     db.file.Close();
     ASSERT_EQ(db.file.Open(fs, "C:\\T.GVF", OpenMode::Read), 0);
@@ -274,8 +268,8 @@ TEST_F(ObjectWriterTest, FailedWritesReportTheErrorAndKeepTheData) {
     const std::vector<std::pair<const char*, std::function<int()>>> writers = {
         {"polyline", [&] { return AppendPolyline(db, std::vector<Point3>{{}, {}}); }},
         {"grow", [&] { return GrowPolyline(db, {1, 1, 1}); }},
-        {"close", [&] { return Op(writerop::CloseClosed); }},
-        {"open", [&] { return Op(writerop::Open); }},
+        {"close", [&] { return Close(true); }},
+        {"open", [&] { return Open(); }},
         {"end", [&] { return EndDataAt(db, H0); }},
     };
     for (const auto& [name, write] : writers) {

@@ -25,7 +25,7 @@ struct EditorRig {
         ConfigDefaults(p.cfg);
         InitBoxes(p.shell);
         SetScreenMode(p.m.screen, 12);
-        p.cfg.Mouse.MouseMode() = 2;
+        p.cfg.Mouse.SetMode(MouseMode::Pointer);
         for (int y = 8; y < 300; ++y)
             for (int x = 0; x < 200; ++x) SetPixel(p.m.screen, x, y, Pattern(x, y));
         DrawMenuBar(p);

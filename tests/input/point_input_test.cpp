@@ -52,11 +52,11 @@ TEST(RequestPoint, MovesOutOfTheWindowAreRefused) {
 
 TEST(RequestPoint, MouseStepsInStepsOfSixMickeys) {
     PointRig r("move 13 0\nclick 1 1\n");
-    r.p.cfg.Mouse.MouseMode() = 2;
+    r.p.cfg.Mouse.SetMode(MouseMode::Pointer);
     RequestPoint(r.p);
     EXPECT_EQ(r.p.point.PointStatus, PointOutcome::Given);
     ExpectPoint(r.Point(), 2, 0, 0, "13 mickeys are two steps");
-    EXPECT_EQ(r.p.cfg.Mouse.MouseMode(), 2);  // back to the menus
+    EXPECT_EQ(r.p.cfg.Mouse.Mode(), MouseMode::Pointer);  // back to the menus
     EXPECT_EQ(r.p.cfg.Mouse.MouseStepMickeys(), 100);
 }
 

@@ -40,7 +40,7 @@ TEST(Robustness, RandomInputNeverBreaksTheProgram) {
     for (unsigned seed = 1; seed <= 16; ++seed) {
         test::ProgramRig r;
         // Settings of an earlier run: VGA and a mouse.
-        r.p.cfg.Mouse.MouseMode() = 2;
+        r.p.cfg.Mouse.SetMode(MouseMode::Pointer);
         r.p.cfg.MouseSelected = 2;
         ASSERT_EQ(WriteConfigFile(r.p.m.fs, kConfigFileName, r.p.cfg), 0);
         // Half the runs start in the drawing editor of a new drawing.

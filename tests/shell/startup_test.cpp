@@ -92,7 +92,7 @@ TEST(PullDown, ClicksOnTitlesAndItems) {
     EXPECT_EQ(HitItem(file, 30, 55), 0);  // on the bottom edge band
     EXPECT_EQ(HitItem(file, 7, 36), 0);
     // The first click moves the highlight, the second on it chooses.
-    r.p.cfg.Mouse.MouseMode() = 2;
+    r.p.cfg.Mouse.SetMode(MouseMode::Pointer);
     EXPECT_TRUE(PullDown(r.p));
     EXPECT_EQ(r.p.shell.Boxes[0].Selected, 3);
 }

@@ -46,7 +46,7 @@ TEST(AskChoice, ArrowsStopAtTheEndsAndEscapeCancels) {
 TEST(AskChoice, FirstClickHighlightsSecondAccepts) {
     // "Do you wish to quit ? < No > < Yes >": "<" of Yes is column 30.
     PromptRig r("click 250 3\nclick 100 100\nclick 250 3\n");
-    r.p.cfg.Mouse.MouseMode() = 2;
+    r.p.cfg.Mouse.SetMode(MouseMode::Pointer);
     EXPECT_EQ(AskChoice(r.p, "Do you wish to quit ? < No > < Yes >"), "Yes");
 }
 
@@ -103,7 +103,7 @@ TEST(PromptStack, PopBringsBackEachLevel) {
 // In stepping mode the mouse turns into arrow keys with multipliers.
 TEST(WaitEvent, MouseStepsBecomeKeys) {
     PromptRig r("move 20 0\nmove -7 -14\nmove 0 3\nclick 5 5\n");
-    r.p.cfg.Mouse.MouseMode() = 1;
+    r.p.cfg.Mouse.SetMode(MouseMode::Stepping);
     r.p.cfg.Mouse.MouseStepMickeys() = 6;
     Event e = WaitEvent(r.p);
     EXPECT_EQ(e.scan, scan::Right);
