@@ -363,6 +363,49 @@ int GrowPolyline(DrawingDb& db, const Point3& point) {
     return 0;
 }
 
+int HideAdditions(DrawingDb& db, DisplayList& list, int64_t end, int16_t& setAside) {
+    BinFile& f = db.file;
+    f.ClearError();
+    f.Seek(end);
+    const int16_t word = f.ReadI16();
+    if (f.error) {
+        const int err = f.error;
+        f.ClearError();
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    const int64_t additionsEnd = db.DataEnd;
+    if (int err = EndDataAt(db, end)) return err;
+    if (int err = ReMark(db, list)) {
+        // The additions stay part of the drawing.
+        WriteCode(f, end, word);
+        db.DataEnd = additionsEnd;
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    setAside = word;
+    return 0;
+}
+
+int ShowAdditions(DrawingDb& db, DisplayList& list, int16_t setAside, int64_t additionsEnd) {
+    BinFile& f = db.file;
+    const int64_t end = db.DataEnd;
+    if (int err = WriteCode(f, end, setAside)) {
+        WriteCode(f, end, 0);
+        f.Seek(end);
+        return err;
+    }
+    db.DataEnd = additionsEnd;
+    if (int err = Restore(db, list)) {
+        // The additions stay hidden.
+        WriteCode(f, end, 0);
+        db.DataEnd = end;
+        f.Seek(end);
+        return err;
+    }
+    return 0;
+}
+
 int EndDataAt(DrawingDb& db, int64_t pos) {
     if (pos < 1) return dberr::BadOperation;
     BinFile& f = db.file;

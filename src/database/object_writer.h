@@ -64,6 +64,16 @@ int ReMark(DrawingDb& db, DisplayList& list);
 // Writes the code replaced by ReMark back and swaps the states again.
 int Restore(DrawingDb& db, DisplayList& list);
 
+// Touchup: hides the additions made since SaveState behind the end of the
+// data at `end`: the word there is kept in `setAside` and replaced by the 0
+// word, and the object kept by SaveState is re-marked (ReMark). On failure
+// the additions stay part of the drawing.
+int HideAdditions(DrawingDb& db, DisplayList& list, int64_t end, int16_t& setAside);
+// Brings hidden additions back: the kept word goes back at the end of the
+// data, which moves to `additionsEnd`, and Restore swaps the states again.
+// On failure the additions stay hidden.
+int ShowAdditions(DrawingDb& db, DisplayList& list, int16_t setAside, int64_t additionsEnd);
+
 // Body records, appended at the end of the data. Counts are 1..32767.
 int AppendPolyline(DrawingDb& db, std::span<const Point3> points);
 int AppendCurve(DrawingDb& db, int16_t curveParam, std::span<const Point3> points);

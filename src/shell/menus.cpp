@@ -34,6 +34,7 @@ constexpr std::array<const char*, 10> kColourRoleItems{
     "WindowLine", "Input Text", "Menu Line", "Shadow Line", "Cursor"};
 
 constexpr std::array<int, 5> kPullDownTopic{37, 46, 106, 120, 125};
+constexpr int kTouchupHelpPage = 98;
 
 BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(id)]; }
 
@@ -298,7 +299,7 @@ void Rescue(Program& p) {
 }
 
 void TouchupMode(Program& p) {
-    p.ui.HelpTopic = 98;
+    p.ui.HelpTopic = kTouchupHelpPage;
     std::string answer = AskChoice(p, "Warning - Edits in this menu will not be saved ! < Continue > < Abort >");
     if (answer != "Continue") return;
     if (!p.drawing.DrawingOpen) {
@@ -308,26 +309,25 @@ void TouchupMode(Program& p) {
     }
     DrawingDb& db = p.db;
     DisplayList& list = p.tables.DisplayList;
-    const int64_t E = db.DataEnd;
+    const int64_t end = db.DataEnd;
     if (p.shell.TouchupActive) {
-        db.file.Seek(E);
-        db.file.WriteI16(p.touchup.SetAsideWord);
-        Restore(db, list);
-        db.DataEnd = p.touchup.AdditionsEnd;
+        if (int err = ShowAdditions(db, list, p.touchup.SetAsideWord, p.touchup.AdditionsEnd)) {
+            ShowFileError(p, err);
+            return;
+        }
     } else {
         SaveState(db, list);
     }
     p.shell.TouchupActive = true;
     RunDrawingEditor(p);
-    p.touchup.AdditionsEnd = db.DataEnd;
-    db.file.Seek(E);
-    p.touchup.SetAsideWord = db.file.ReadI16();
-    db.file.Seek(E);
-    db.file.WriteI16(0);
-    ReMark(db, list);
-    db.DataEnd = E;
-    db.file.Seek(E);
-    db.file.Flush();
+    const int64_t additionsEnd = db.DataEnd;
+    if (int err = HideAdditions(db, list, end, p.touchup.SetAsideWord)) {
+        // The additions stay in the drawing as ordinary edits.
+        p.shell.TouchupActive = false;
+        ShowFileError(p, err);
+        return;
+    }
+    p.touchup.AdditionsEnd = additionsEnd;
 }
 
 void RunMenuItem(Program& p, int menu, int item) {

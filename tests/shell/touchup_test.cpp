@@ -39,5 +39,22 @@ TEST(Touchup, AdditionsStayBehindTheEndOfTheData) {
     EXPECT_EQ(p.touchup.SetAsideWord, 4);
 }
 
+TEST(Touchup, AFailedWriteWhenLeavingIsReportedAndTheAdditionsStay) {
+    test::ProgramRig r(std::string("key Enter\n") + kExitEditor + "text $D/message.txt\nkey Enter\n");
+    Program& p = r.p;
+    ASSERT_EQ(MakeNewFiles(p, DrawingKind::Drawing, "TU"), 0);
+    ASSERT_EQ(StartNewDrawing(p), 0);
+    const int64_t end = p.db.DataEnd;
+    // The drawing can no longer be written: hiding the additions fails.
+    p.db.file.Close();
+    ASSERT_EQ(p.db.file.Open(p.m.fs, p.drawing.DrawingPath, OpenMode::Read), 0);
+
+    TouchupMode(p);
+    const std::string shown = test::ReadHostFile(r.dir + "/message.txt");
+    EXPECT_EQ(shown.substr(0, 14), "File error ! #") << shown;
+    EXPECT_FALSE(p.shell.TouchupActive);
+    EXPECT_EQ(p.db.DataEnd, end);
+}
+
 }  // namespace
 }  // namespace tess

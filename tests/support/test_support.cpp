@@ -56,7 +56,9 @@ void WriteHostFile(const std::string& path, const std::string& bytes) {
 
 namespace tess::test {
 
-HeadlessRig::HeadlessRig(const std::string& dir, const std::string& script) {
+HeadlessRig::HeadlessRig(const std::string& dir, std::string script) {
+    // "$D" in a script stands for the test directory.
+    for (size_t at; (at = script.find("$D")) != std::string::npos;) script.replace(at, 2, dir);
     ScriptParseResult parsed = ParseScript(script);
     EXPECT_EQ(parsed.error, "");
     host = std::make_unique<HeadlessHost>(std::move(parsed.commands));

@@ -31,9 +31,10 @@ void WriteHostFile(const std::string& path, const std::string& bytes);
 
 namespace tess::test {
 
-// A headless machine whose drive C: is a test directory, fed by a script.
+// A headless machine whose drive C: is a test directory, fed by a script in
+// which "$D" stands for that directory.
 struct HeadlessRig {
-    HeadlessRig(const std::string& dir, const std::string& script);
+    HeadlessRig(const std::string& dir, std::string script);
     std::unique_ptr<HeadlessHost> host;
     std::unique_ptr<Machine> machine;
 };
