@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <string_view>
 
 #include "editor/side_menu.h"
 #include "database/drawing_file.h"
@@ -18,12 +19,6 @@
 namespace tess {
 namespace {
 
-constexpr std::array<const char*, 5> kFileItems{"Load", "Create", "DosComs", "Purge", "Quit"};
-constexpr std::array<const char*, 3> kEditItems{"CAD/CAM", "Touchup", "PrintEd"};
-constexpr std::array<const char*, 3> kOutputItems{"Print", "Plot", "Driver"};
-constexpr std::array<const char*, 7> kSystemItems{"Video",    "Colors",   "Palette", "Mouse",
-                                                  "Keyboard", "Directry", "Optimize"};
-constexpr std::array<const char*, 4> kHelpItems{"Index", "Tutor", "HelpEdit", "Rescue"};
 constexpr std::array<const char*, 3> kScreenModeItems{
     "EGA 640x200  16 color", "EGA 640x350  16 color", "VGA 640x480  16 color"};
 constexpr std::array<const char*, 2> kMouseItems{"No Mouse", "Microsoft"};
@@ -33,7 +28,6 @@ constexpr std::array<const char*, 10> kColourRoleItems{
     "Top Text", "Menu Text", "Data Text",   "Help Text",   "Error Text",
     "WindowLine", "Input Text", "Menu Line", "Shadow Line", "Cursor"};
 
-constexpr std::array<int, 5> kPullDownTopic{37, 46, 106, 120, 125};
 constexpr int kTouchupHelpPage = 98;
 
 BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(id)]; }
@@ -90,6 +84,110 @@ bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items,
 
 }  // namespace
 
+namespace {
+
+// The items of the pull-downs that need more than their command.
+
+void PurgeItem(Program& p) {
+    if (p.drawing.DrawingOpen) PurgeDrawing(p);
+    else ShowMessage(p, "No current drawing !");
+}
+
+void CadCamItem(Program& p) {
+    if (p.shell.TouchupActive) {
+        std::string a = AskChoice(p, "Regeneration will Destroy Touchup File ! < Continue > < Abort >");
+        if (a != "Continue") return;
+        RegenerateAllWindows(p);
+    }
+    p.shell.TouchupActive = false;
+    RunDrawingEditor(p);
+}
+
+void VideoItem(Program& p) { WriteConfig(p); }
+void ColorsItem(Program& p) { ColourRolesBox(p); }
+void MouseItem(Program& p) { MouseBox(p); }
+void KeyboardItem(Program& p) { KeyboardBox(p); }
+
+void DirectryItem(Program& p) {
+    if (p.drawing.DrawingOpen) ShowMessage(p, "Set directories before loading files !");
+    else DirectorySettings(p);
+}
+
+void OptimizeItem(Program& p) {
+    if (p.drawing.DrawingOpen) ShowMessage(p, "Optimise before loading files !");
+    else OptimizeSettings(p);
+}
+
+void IndexItem(Program& p) { HelpDialogue(p); }
+void TutorItem(Program& p) { TutorViewer(p); }
+
+// One line per item: wire an item by naming its command instead of nullptr.
+
+constexpr PullDownItem kFileMenu[] = {
+    {"Load", LoadItem},
+    {"Create", CreateItem},
+    {"DosComs", nullptr},
+    {"Purge", PurgeItem},
+    {"Quit", QuitSequence},
+};
+
+constexpr PullDownItem kEditMenu[] = {
+    {"CAD/CAM", CadCamItem},
+    {"Touchup", TouchupMode},
+    {"PrintEd", nullptr},
+};
+
+constexpr PullDownItem kOutputMenu[] = {
+    {"Print", nullptr},
+    {"Plot", nullptr},
+    {"Driver", nullptr},
+};
+
+constexpr PullDownItem kSystemMenu[] = {
+    {"Video", VideoItem},
+    {"Colors", ColorsItem},
+    {"Palette", nullptr},
+    {"Mouse", MouseItem},
+    {"Keyboard", KeyboardItem},
+    {"Directry", DirectryItem},
+    {"Optimize", OptimizeItem},
+};
+
+constexpr PullDownItem kHelpMenu[] = {
+    {"Index", IndexItem},
+    {"Tutor", TutorItem},
+    {"HelpEdit", nullptr},
+    {"Rescue", Rescue},
+};
+
+// The menu bar from left to right, each title with its help page.
+constexpr std::array<PullDownMenu, 5> kPullDownMenus{{
+    {"File", 37, kFileMenu},
+    {"Edit", 46, kEditMenu},
+    {"Output", 106, kOutputMenu},
+    {"System", 120, kSystemMenu},
+    {"Help", 125, kHelpMenu},
+}};
+
+// The item names as the boxes list them.
+template <size_t N>
+constexpr std::array<const char*, N> NamesOf(const PullDownItem (&items)[N]) {
+    std::array<const char*, N> names{};
+    for (size_t i = 0; i < N; ++i) names[i] = items[i].Name;
+    return names;
+}
+constexpr auto kFileNames = NamesOf(kFileMenu);
+constexpr auto kEditNames = NamesOf(kEditMenu);
+constexpr auto kOutputNames = NamesOf(kOutputMenu);
+constexpr auto kSystemNames = NamesOf(kSystemMenu);
+constexpr auto kHelpNames = NamesOf(kHelpMenu);
+const std::array<std::span<const char* const>, 5> kPullDownNames{kFileNames, kEditNames, kOutputNames,
+                                                                   kSystemNames, kHelpNames};
+
+}  // namespace
+
+std::span<const PullDownMenu> PullDownMenus() { return kPullDownMenus; }
+
 void InitBoxes(ShellState& shell) {
     auto set = [&](BoxId id, int n, int col, int l, int r, int t, int bo, int off) {
         BoxRecord& b = shell.Boxes[static_cast<size_t>(id)];
@@ -111,11 +209,11 @@ void InitBoxes(ShellState& shell) {
 
 std::span<const char* const> BoxItems(BoxId id) {
     switch (id) {
-        case BoxId::File: return kFileItems;
-        case BoxId::Edit: return kEditItems;
-        case BoxId::Output: return kOutputItems;
-        case BoxId::System: return kSystemItems;
-        case BoxId::Help: return kHelpItems;
+        case BoxId::File:
+        case BoxId::Edit:
+        case BoxId::Output:
+        case BoxId::System:
+        case BoxId::Help: return kPullDownNames[static_cast<size_t>(id)];
         case BoxId::ScreenMode: return kScreenModeItems;
         case BoxId::Mouse: return kMouseItems;
         case BoxId::Keyboard: return kKeyboardItems;
@@ -137,7 +235,7 @@ bool PullDown(Program& p) {
     const BoxId id = static_cast<BoxId>(k - 1);
     BoxRecord& b = Box(p, id);
     std::span<const char* const> items = BoxItems(id);
-    p.ui.HelpTopic = kPullDownTopic[k - 1];
+    p.ui.HelpTopic = kPullDownMenus[static_cast<size_t>(k - 1)].HelpPage;
     const int shadow = RoleColour(p, ColourRole::ShadowLine);
 
     InvertStrip(s, 64 * (k - 1) + 7, 0, 64 * (k - 1) + 55, 7);
@@ -195,7 +293,7 @@ bool ScreenModeBox(Program& p, bool firstRun) {
         static constexpr std::array<int, 3> kModes{8, 9, 12};
         ClearSavedPalette(p.cfg.SavedPalette);
         SetScreenGeometry(p.cfg.Units, kModes[item - 1]);
-        if (p.drawing.DrawingOpen) WriteDrawingHeader(p);
+        if (p.drawing.DrawingOpen) SaveDrawingHeader(p);
         return true;
     });
     p.cfg.ScreenModeSelected = b.Selected;
@@ -330,47 +428,20 @@ void TouchupMode(Program& p) {
     p.touchup.AdditionsEnd = additionsEnd;
 }
 
-void RunMenuItem(Program& p, int menu, int item) {
-    switch (menu * 10 + item) {
-        case 11: LoadItem(p); break;
-        case 12: CreateItem(p); break;
-        case 13: break;  // DosComs
-        case 14:
-            if (p.drawing.DrawingOpen) PurgeDrawing(p);
-            else ShowMessage(p, "No current drawing !");
-            break;
-        case 15: QuitSequence(p); break;
-        case 21:
-            if (p.shell.TouchupActive) {
-                std::string a = AskChoice(p, "Regeneration will Destroy Touchup File ! < Continue > < Abort >");
-                if (a != "Continue") break;
-                RegenerateAllWindows(p);
-            }
-            p.shell.TouchupActive = false;
-            RunDrawingEditor(p);
-            break;
-        case 22: TouchupMode(p); break;
-        case 23: break;  // PrintEd
-        case 31: case 32: case 33: break;  // Print, Plot, Driver
-        case 41: WriteConfig(p); break;
-        case 42: ColourRolesBox(p); break;
-        case 43: break;  // Palette
-        case 44: MouseBox(p); break;
-        case 45: KeyboardBox(p); break;
-        case 46:
-            if (p.drawing.DrawingOpen) ShowMessage(p, "Set directories before loading files !");
-            else DirectorySettings(p);
-            break;
-        case 47:
-            if (p.drawing.DrawingOpen) ShowMessage(p, "Optimise before loading files !");
-            else OptimizeSettings(p);
-            break;
-        case 51: HelpDialogue(p); break;
-        case 52: TutorViewer(p); break;
-        case 53: break;  // HelpEdit
-        case 54: Rescue(p); break;
-        default: break;
+const PullDownItem* FindPullDownItem(const char* title, const char* name) {
+    for (const PullDownMenu& menu : kPullDownMenus) {
+        if (std::string_view(menu.Title) != title) continue;
+        for (const PullDownItem& item : menu.Items)
+            if (std::string_view(item.Name) == name) return &item;
     }
+    return nullptr;
+}
+
+void RunMenuItem(Program& p, int menu, int item) {
+    if (menu < 1 || menu > static_cast<int>(kPullDownMenus.size())) return;
+    const std::span<const PullDownItem> items = kPullDownMenus[static_cast<size_t>(menu - 1)].Items;
+    if (item < 1 || item > static_cast<int>(items.size())) return;
+    if (const PullDownCommand run = items[static_cast<size_t>(item - 1)].Run) run(p);
 }
 
 }  // namespace tess

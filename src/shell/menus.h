@@ -13,6 +13,25 @@
 
 namespace tess {
 
+// A command of a pull-down item.
+using PullDownCommand = void (*)(Program&);
+
+struct PullDownItem {
+    const char* Name;     // the text listed
+    PullDownCommand Run;  // nullptr: not available yet (the item does nothing)
+};
+
+struct PullDownMenu {
+    const char* Title;  // as on the menu bar
+    int HelpPage;       // context help while the pull-down is open
+    std::span<const PullDownItem> Items;
+};
+
+// The five pull-downs in menu-bar order (menu 1 is File).
+std::span<const PullDownMenu> PullDownMenus();
+// The item of a pull-down by its title and name; nullptr when there is none.
+const PullDownItem* FindPullDownItem(const char* title, const char* name);
+
 // Geometry of every box, `Selected` 1.
 void InitBoxes(ShellState& shell);
 
@@ -23,7 +42,7 @@ std::span<const char* const> BoxItems(BoxId id);
 int HitTitle(int x);
 // One open pull-down (MenuIndex); true when an item was chosen.
 bool PullDown(Program& p);
-// Runs the chosen item of the open pull-down.
+// Runs item `item` (1-based) of pull-down `menu` (1..5).
 void RunMenuItem(Program& p, int menu, int item);
 
 // Selection boxes; `firstRun` makes Escape count as acceptance. True when accepted.
