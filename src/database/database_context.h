@@ -28,6 +28,13 @@ struct DatabaseContext {
     int UnitsMode = 0;         // measurement mode 0..43
 };
 
+// The record of window w (1..4).
+inline WindowRecord& WindowAt(DatabaseContext& p, int w) {
+    return p.windows.Window[static_cast<size_t>(w - 1)];
+}
+inline const WindowRecord& WindowAt(const DatabaseContext& p, int w) {
+    return p.windows.Window[static_cast<size_t>(w - 1)];
+}
 // The current window's record.
 inline WindowRecord& CurrentWindowRecord(DatabaseContext& p) {
     return p.windows.Window[static_cast<size_t>(p.windows.CurrentWindow - 1)];

@@ -16,8 +16,7 @@ void XorPlaneSegment(DisplayContext& p, const WindowRecord& w, float x1, float y
     auto b = PlaneToScreen(PlaneOf(w), PortOf(w), x2, y2);
     if (!a || !b) return;
     Screen& s = p.m.screen;
-    WholeScreen keep(s);  // the viewport in force comes back afterwards
-    SetViewport(s, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
+    ViewportScope keep(s, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
     DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], colour, 0x5555, DrawMode::Xor);
 }
 
@@ -57,7 +56,7 @@ void CurrentPointToCursor(DisplayContext& p) {
 bool PointOnScreen(DisplayContext& p, const Point3& pt) { return VisibleIn(CurrentWindowRecord(p), pt); }
 
 void DrawMarker(DisplayContext& p, int window, int shape, const Point3& at, float size, const Point3& to) {
-    const WindowRecord& w = p.windows.Window[window - 1];
+    const WindowRecord& w = WindowAt(p, window);
     if (w.IsOpen != 1 || !VisibleIn(w, at)) return;
     const int colour = RoleColour(p, ColourRole::Cursor);
     ViewTransform t = MakeViewTransform(ViewParamsOf(w));
@@ -88,8 +87,7 @@ void DrawMarker(DisplayContext& p, int window, int shape, const Point3& at, floa
             auto px = PlaneToScreen(PlaneOf(w), PortOf(w), c.x, c.y);
             if (!px) break;
             Screen& s = p.m.screen;
-            WholeScreen keep(s);
-            SetViewport(s, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
+            ViewportScope keep(s, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
             SetPixel(s, (*px)[0], (*px)[1], colour, DrawMode::Xor);
             break;
         }

@@ -9,7 +9,7 @@
 namespace tess {
 void RefreshCoordinateReadout(DisplayContext& p, const Point3& lastPoint) {
     WindowSet& ws = p.windows;
-    WindowRecord& w = ws.Window[ws.CurrentWindow - 1];
+    WindowRecord& w = CurrentWindowRecord(p);
     const Point3& cp = ws.CurrentPoint;
     const Point3& lp = lastPoint;
     const Point3 d = cp - lp;

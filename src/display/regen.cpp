@@ -17,7 +17,6 @@ namespace tess {
 namespace {
 
 bool ValidWindow(int w) { return w >= 1 && w <= kWindowCount; }
-WindowRecord& Win(DisplayContext& p, int w) { return p.windows.Window[static_cast<size_t>(w - 1)]; }
 
 // The title bar of a window shows its zoom and view; it is drawn again after
 // every regeneration.
@@ -31,7 +30,7 @@ void DrawGridAfterReplay(DisplayContext&, int) {}
 
 
 void ReportFileError(DisplayContext& p, int err) {
-    WholeScreen full(p.m.screen);
+    ViewportScope full(p.m.screen, kWholeScreen);
     ShowFileError(p, err);
 }
 
@@ -210,7 +209,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
 
     if (!p.db.file.IsOpen()) return finish(0);
 
-    const WindowRecord& win = Win(p, w);
+    const WindowRecord& win = WindowAt(p, w);
     const ViewTransform t = MakeViewTransform(ViewParamsOf(win));
     const PlaneRect r = PlaneOf(win);
 
@@ -368,7 +367,7 @@ std::array<int, kWindowCount> CurrentLastOrder(const DisplayContext& p) {
 }
 
 void TakeWindowCursor(DisplayContext& p, int w) {
-    const WindowRecord& win = Win(p, w);
+    const WindowRecord& win = WindowAt(p, w);
     p.windows.CurrentPoint = win.UcsOrigin + win.CursorOffset;
 }
 
@@ -392,7 +391,7 @@ int BuildDisplayList(DisplayContext& p, int w, int64_t from, const BuildOptions&
 
 void SelectWindowView(DisplayContext& p, int w) {
     if (!ValidWindow(w)) return;
-    const WindowRecord& win = Win(p, w);
+    const WindowRecord& win = WindowAt(p, w);
     Screen& s = p.m.screen;
     SetViewport(s, win.PortX1, win.PortY1, win.PortX2, win.PortY2);
     SetWorldMapping(s, win.PlaneX1, win.PlaneY1, win.PlaneX2, win.PlaneY2);
@@ -401,7 +400,7 @@ void SelectWindowView(DisplayContext& p, int w) {
 void DrawRegenExtent(DisplayContext& p, int w) {
     if (!ValidWindow(w)) return;
     const PlaneRect e = p.regen.RegenExtent[static_cast<size_t>(w - 1)];
-    const PlaneRect view = PlaneOf(Win(p, w));
+    const PlaneRect view = PlaneOf(WindowAt(p, w));
     const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
     const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
     Screen& s = p.m.screen;
@@ -425,7 +424,7 @@ void ReplayDisplayList(DisplayContext& p, int w, int index, int page, int layerF
     if (!incomplete) return;
     std::string answer;
     {
-        WholeScreen full(p.m.screen);
+        ViewportScope full(p.m.screen, kWholeScreen);
         answer = AskChoice(p, "Incomplete Redraw ! < Regen-New > < Continue >");
     }
     if (answer == "Regen-New") {
@@ -439,7 +438,7 @@ bool ReplayAuxList(DisplayContext& p, int, int index) { return !Replay(p, false,
 void Regenerate(DisplayContext& p, int w) {
     if (!ValidWindow(w)) return;
     WindowSet& ws = p.windows;
-    WindowRecord& win = Win(p, w);
+    WindowRecord& win = WindowAt(p, w);
     if (!win.IsOpen) return;
     RegenState& rs = p.regen;
     InstallDisplayPaging(p);
@@ -460,7 +459,7 @@ void Regenerate(DisplayContext& p, int w) {
     ForgetDisplayPages(rs.Pages, p.tables.DisplayList);
     p.tables.DisplayList.SurfCount = 0;
     Screen& s = p.m.screen;
-    SetViewport(s, win.PortX1, win.PortY1, win.PortX2, win.PortY2);
+    ViewportScope keep(s, win.PortX1, win.PortY1, win.PortX2, win.PortY2);
     ClearViewport(s);
 
     PushPrompt(p, "Regenerating...");
@@ -487,14 +486,15 @@ void RegenerateAroundCursor(DisplayContext& p) {
 
 void RegenerateAllWindows(DisplayContext& p) {
     for (int w : CurrentLastOrder(p)) {
-        if (!Win(p, w).IsOpen) continue;
+        if (!WindowAt(p, w).IsOpen) continue;
         TakeWindowCursor(p, w);
         Regenerate(p, w);
     }
 }
 
 void Redraw(DisplayContext& p, int w) {
-    if (!ValidWindow(w) || !Win(p, w).IsOpen) return;
+    if (!ValidWindow(w) || !WindowAt(p, w).IsOpen) return;
+    ViewportScope keep(p.m.screen);
     SelectWindowView(p, w);
     ClearViewport(p.m.screen);
     DrawRegenExtent(p, w);
@@ -503,7 +503,7 @@ void Redraw(DisplayContext& p, int w) {
 
 void AutoCenter(DisplayContext& p, int w) {
     if (!ValidWindow(w)) return;
-    WindowRecord& win = Win(p, w);
+    WindowRecord& win = WindowAt(p, w);
     Point3& cp = p.windows.CurrentPoint;
     if (win.Projection == kPerspective) {
         cp = win.RegenCenter;
@@ -535,8 +535,9 @@ void UpdateWindows(DisplayContext& p, int64_t position, int index, int page) {
     // Every window lists the same new objects; they are counted once.
     const int surfaces = list.SurfCount;
     int firstErr = 0;
+    ViewportScope keep(p.m.screen);
     for (int w : CurrentLastOrder(p)) {
-        if (!Win(p, w).IsOpen) continue;
+        if (!WindowAt(p, w).IsOpen) continue;
         list.SurfCount = surfaces;
         rs.ReplayIndex = index;
         rs.ListPage = page;
@@ -552,15 +553,17 @@ void ReDrawItem(DisplayContext& p) { Redraw(p, p.windows.CurrentWindow); }
 
 void NoClearRdwItem(DisplayContext& p) {
     const int w = p.windows.CurrentWindow;
-    if (!ValidWindow(w) || !Win(p, w).IsOpen) return;
+    if (!ValidWindow(w) || !WindowAt(p, w).IsOpen) return;
+    ViewportScope keep(p.m.screen);
     SelectWindowView(p, w);
     ReplayDisplayList(p, w, 0, 0, kReplayAll);
 }
 
 void DrawLayerItem(DisplayContext& p, int layer) {
     const int w = p.windows.CurrentWindow;
-    if (layer <= 0 || !ValidWindow(w) || !Win(p, w).IsOpen) return;
+    if (layer <= 0 || !ValidWindow(w) || !WindowAt(p, w).IsOpen) return;
     p.regen.LayerShown = layer;
+    ViewportScope keep(p.m.screen);
     SelectWindowView(p, w);
     ReplayDisplayList(p, w, 0, 0, kReplayOneLayer);
 }

@@ -48,6 +48,8 @@ struct RegenState {
 };
 
 // Full regeneration of window w (1..4); nothing happens when it is closed.
+// This and the other drawing operations below leave the viewport and
+// mapping in force as they found them.
 void Regenerate(DisplayContext& p, int w);
 // CurrentPoint := the current window's cursor, then Regenerate(current).
 void RegenerateAroundCursor(DisplayContext& p);
@@ -83,7 +85,8 @@ struct BuildOptions {
 // list then ends where the damage begins and the caller reports it.
 int BuildDisplayList(DisplayContext& p, int w, int64_t from, const BuildOptions& options = {});
 
-// Selects window w's viewport and maps its view-plane rectangle onto it.
+// Selects window w's viewport and maps its view-plane rectangle onto it
+// (inside a ViewportScope, which puts the caller's viewport back).
 void SelectWindowView(DisplayContext& p, int w);
 // The dotted box (0x5555, colour 15) of w's RegenExtent, clipped to its
 // present rectangle. Window w must be selected.

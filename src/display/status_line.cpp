@@ -84,10 +84,10 @@ std::string TitleBarText(const WindowRecord& w, int n, int level, int unitsMode,
 
 void DrawTitleBar(DisplayContext& p, int n) {
     if (n < 1 || n > kWindowCount) return;
-    const WindowRecord& w = p.windows.Window[n - 1];
+    const WindowRecord& w = WindowAt(p, n);
     if (!w.IsOpen) return;
     Screen& s = p.m.screen;
-    WholeScreen whole(s);
+    ViewportScope whole(s, kWholeScreen);
     const int frame = RoleColour(p, ColourRole::WindowLine);
     DrawLine(s, w.PortX1, w.PortY1 - 1, w.PortX2, w.PortY1 - 1, frame);
     DrawBox(s, w.FrameX1, w.FrameY1 + 2, w.FrameX2, w.FrameY2, frame);
@@ -102,7 +102,7 @@ void DrawTitleBar(DisplayContext& p, int n) {
 
 void DrawTopStatus(DisplayContext& p) {
     Screen& s = p.m.screen;
-    WholeScreen whole(s);
+    ViewportScope whole(s, kWholeScreen);
     const int data = PromptColour(p);
     WriteText(s, 1, 1, std::string(35, ' '), data);
 
@@ -124,8 +124,7 @@ void DrawTopStatus(DisplayContext& p) {
 }
 
 float CurrentUnitsPerPixelX(const DisplayContext& p) {
-    const WindowSet& ws = p.windows;
-    const WindowRecord& w = ws.Window[ws.CurrentWindow - 1];
+    const WindowRecord& w = CurrentWindowRecord(p);
     return ComputeWindowScale(PlaneOf(w), PortOf(w), p.cfg.Aperture).UnitsPerPixelX;
 }
 
@@ -180,7 +179,7 @@ void AskDrawingLimits(DisplayContext& p) {
             continue;
         }
         ws.Limits = DrawingLimits{-h, h, -h, h};
-        FitLimits(ws.Window[ws.CurrentWindow - 1], ws.Limits);
+        FitLimits(CurrentWindowRecord(p), ws.Limits);
         return;
     }
 }

@@ -182,7 +182,7 @@ bool HeadingLetterJump(int ch, int& row, int& column) {
 }
 
 void ListSubMenu(EditorContext& p, std::span<const char* const> items) {
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     ClearArea(s, kSubX1, kSubY1, kSubX2, kSubY2);
     const int colour = RoleColour(p, ColourRole::MenuText);
@@ -195,7 +195,7 @@ int SubMenuSelect(EditorContext& p, std::span<const char* const> items, int& row
         ListSubMenu(p, items);
         return 0;
     }
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     const int n = static_cast<int>(std::min<size_t>(items.size(), 12));
     const int last = n + kSubMenuFirstRow - 1;
     if (row < kSubMenuFirstRow || row > last) row = kSubMenuFirstRow;
@@ -243,13 +243,13 @@ int CurrentSideItem(const EditorContext& p) {
 }
 
 void RefreshEditorStatus(EditorContext& p) {
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     DrawTopStatus(p);
     EditorStatus(p);
 }
 
 void DrawSideMenu(EditorContext& p) {
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     const int line = RoleColour(p, ColourRole::MenuLine);
     const int text = RoleColour(p, ColourRole::MenuText);
@@ -264,7 +264,7 @@ void DrawSideMenu(EditorContext& p) {
 }
 
 void OpenSideMenu(EditorContext& p) {
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     SideMenuState& side = p.side;
     side.Under = SaveBlock(s, kPanelX1, kPanelY1, kPanelX2, kPanelY2);
@@ -281,7 +281,7 @@ void OpenSideMenu(EditorContext& p) {
 void CloseSideMenu(EditorContext& p) {
     SideMenuState& side = p.side;
     if (!side.Shown) return;
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     PutBlock(p.m.screen, side.Under, kPanelX1, kPanelY1);
     // The drawing may have changed under the panel since it was opened.
     PutBlock(p.m.screen, side.DrawingUnder, kImageX1, kImageY1);
@@ -295,7 +295,7 @@ void CloseSideMenu(EditorContext& p) {
 void TakeSideMenuOff(EditorContext& p) {
     SideMenuState& side = p.side;
     if (!side.Shown || side.Off) return;
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     side.Image = SaveBlock(s, kImageX1, kImageY1, kImageX2, kImageY2);
     ToggleShadow(p);
@@ -306,7 +306,7 @@ void TakeSideMenuOff(EditorContext& p) {
 void PutSideMenuBack(EditorContext& p) {
     SideMenuState& side = p.side;
     if (!side.Shown || !side.Off) return;
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     side.DrawingUnder = SaveBlock(s, kImageX1, kImageY1, kImageX2, kImageY2);
     PutBlock(s, side.Image, kImageX1, kImageY1);

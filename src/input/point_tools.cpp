@@ -223,7 +223,7 @@ int PointToolsMenu(InputContext& p) {
     const int n = static_cast<int>(kTools.size());
     const int bottom = 8 * (n + 2) + 3;
 
-    auto whole = std::make_unique<WholeScreen>(s);
+    auto whole = std::make_unique<ViewportScope>(s, kWholeScreen);
     PixelBlock under = SaveBlock(s, 10, 8, 107, bottom + 4);
     ClearArea(s, 10, 8, 103, bottom);
     DrawBox(s, 10, 8, 103, bottom, menuLine);

@@ -23,7 +23,7 @@ void RequestViewCenter(InputContext& p) {
 void AskRegenCenter(InputContext& p) {
     std::string answer;
     {
-        WholeScreen full(p.m.screen);
+        ViewportScope full(p.m.screen, kWholeScreen);
         answer = AskChoice(p, "Regenerate  < Auto > < NewCenter >");
     }
     if (answer.empty()) {

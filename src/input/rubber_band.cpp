@@ -234,20 +234,14 @@ void DrawRubberBand(InputContext& p, int action) {
     const int colour = p.attrs.LineColor;
 
     Screen& s = p.m.screen;
-    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
-    const WorldMapping world = s.world;
+    // The caller's viewport and mapping are left as they were.
+    ViewportScope keep(s);
     if (state == cstate::BoxCorner) {
         DrawBandIn(p, p.band.BoxWindow, p.band.BoxWindowYDown, n, colour, mask, mode);
     } else {
         for (const WindowRecord& w : p.windows.Window)
             if (w.IsOpen == 1) DrawBandIn(p, w, false, n, colour, mask, mode);
     }
-    // The caller's viewport and mapping are left as they were.
-    s.viewX1 = vx1;
-    s.viewY1 = vy1;
-    s.viewX2 = vx2;
-    s.viewY2 = vy2;
-    s.world = world;
 }
 
 }  // namespace tess

@@ -16,8 +16,7 @@ constexpr uint16_t kDotted = 0x5555;
 void DrawAuxHighlight(PickContext& p, int w) {
     if (w < 1 || w > kWindowCount) return;
     Screen& s = p.m.screen;
-    const int vx1 = s.viewX1, vy1 = s.viewY1, vx2 = s.viewX2, vy2 = s.viewY2;
-    const WorldMapping world = s.world;
+    ViewportScope keep(s);
     SelectWindowView(p, w);
 
     float px = 0, py = 0;
@@ -35,12 +34,6 @@ void DrawAuxHighlight(PickContext& p, int w) {
             py = d.B;
         }
     }
-
-    s.viewX1 = vx1;
-    s.viewY1 = vy1;
-    s.viewX2 = vx2;
-    s.viewY2 = vy2;
-    s.world = world;
 }
 
 void ToggleHighlight(PickContext& p, int64_t headerPos) {
@@ -52,7 +45,7 @@ void ToggleHighlight(PickContext& p, int64_t headerPos) {
     alone.SingleObject = true;
     alone.Target = ListTarget::Aux;
     for (int w = 1; w <= kWindowCount; ++w) {
-        if (p.windows.Window[w - 1].IsOpen != 1) continue;
+        if (WindowAt(p, w).IsOpen != 1) continue;
         rs.ReplayIndex = 0;
         BuildDisplayList(p, w, headerPos, alone);
         DrawAuxHighlight(p, w);

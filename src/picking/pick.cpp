@@ -201,7 +201,7 @@ int PickAt(PickContext& p, PickKind kind) {
 
     const Point3 given = ws.CurrentPoint;
     if (ws.CurrentWindow < 1 || ws.CurrentWindow > kWindowCount) return finish(kPickNone);
-    const WindowRecord& win = ws.Window[ws.CurrentWindow - 1];
+    const WindowRecord& win = CurrentWindowRecord(p);
     const ViewTransform t = MakeViewTransform(ViewParamsOf(win));
     const ProjectedPoint c = ProjectPoint(t, given);
     const float a = ComputeWindowScale(PlaneOf(win), PortOf(win), ApertureOf(p)).ApertureWorld;

@@ -390,12 +390,16 @@ void ClearViewport(Screen& s, int colour) {
         for (int c = c1; c < c2; ++c) s.chars[static_cast<size_t>(r) * Screen::kTextCols + c] = 32;
 }
 
-WholeScreen::WholeScreen(Screen& s)
-    : s_(s), x1_(s.viewX1), y1_(s.viewY1), x2_(s.viewX2), y2_(s.viewY2), world_(s.world) {
-    ResetViewport(s);
+ViewportScope::ViewportScope(Screen& s)
+    : s_(s), x1_(s.viewX1), y1_(s.viewY1), x2_(s.viewX2), y2_(s.viewY2), world_(s.world) {}
+
+ViewportScope::ViewportScope(Screen& s, WholeScreenTag) : ViewportScope(s) { ResetViewport(s); }
+
+ViewportScope::ViewportScope(Screen& s, int x1, int y1, int x2, int y2) : ViewportScope(s) {
+    SetViewport(s, x1, y1, x2, y2);
 }
 
-WholeScreen::~WholeScreen() {
+ViewportScope::~ViewportScope() {
     s_.viewX1 = x1_;
     s_.viewY1 = y1_;
     s_.viewX2 = x2_;

@@ -110,14 +110,23 @@ void SetWorldMapping(Screen& s, float x1, float y1, float x2, float y2);
 // it; nothing is drawn).
 std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y);
 
-// Draws on the whole screen for as long as it lives: the viewport and the
-// mapping in force are put back when it goes.
-class WholeScreen {
+// Selects the whole screen (as a ViewportScope argument).
+struct WholeScreenTag {};
+inline constexpr WholeScreenTag kWholeScreen{};
+
+// The one way to draw somewhere else than the viewport in force: it keeps
+// the viewport and the mapping when it is made and puts them back when it
+// goes, on every exit path. Made with kWholeScreen it selects the whole
+// screen, with a rectangle that viewport; made plain, the code inside
+// selects what it draws into.
+class ViewportScope {
 public:
-    explicit WholeScreen(Screen& s);
-    ~WholeScreen();
-    WholeScreen(const WholeScreen&) = delete;
-    WholeScreen& operator=(const WholeScreen&) = delete;
+    explicit ViewportScope(Screen& s);
+    ViewportScope(Screen& s, WholeScreenTag);
+    ViewportScope(Screen& s, int x1, int y1, int x2, int y2);
+    ~ViewportScope();
+    ViewportScope(const ViewportScope&) = delete;
+    ViewportScope& operator=(const ViewportScope&) = delete;
 
 private:
     Screen& s_;

@@ -41,7 +41,7 @@ bool IsHelpKey(const Program& p, int scan) {
 template <typename OnEnter>
 bool SelectionLoop(Program& p, BoxRecord& b, std::span<const char* const> items, bool firstRun,
                    OnEnter onEnter) {
-    WholeScreen full(p.m.screen);
+    ViewportScope full(p.m.screen, kWholeScreen);
     PixelBlock save;
     const int shadow = RoleColour(p, ColourRole::ShadowLine);
     if (b.Selected < 1 || b.Selected > b.ItemCount) b.Selected = 1;
@@ -229,7 +229,7 @@ int HitTitle(int x) {
 }
 
 bool PullDown(Program& p) {
-    WholeScreen full(p.m.screen);
+    ViewportScope full(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     const int k = p.shell.MenuIndex;
     const BoxId id = static_cast<BoxId>(k - 1);
@@ -345,7 +345,7 @@ void ColourRolesBox(Program& p) {
 }
 
 int DrawingOrFontBox(Program& p) {
-    WholeScreen full(p.m.screen);
+    ViewportScope full(p.m.screen, kWholeScreen);
     BoxRecord& b = Box(p, BoxId::DrawingOrFont);
     PixelBlock save;
     const int shadow = RoleColour(p, ColourRole::ShadowLine);

@@ -121,7 +121,7 @@ void DrawMenuBar(Program& p) {
     Screen& s = p.m.screen;
     const int top = RoleColour(p, ColourRole::TopText);
     {
-        WholeScreen whole(s);
+        ViewportScope whole(s, kWholeScreen);
         WriteText(s, 1, 1, "  File    Edit   Output  System   Help  ", top);
         PixelBlock strip = SaveBlock(s, 0, 0, 319, 7);
         WriteText(s, 1, 1, std::string(40, kSolidBlock), top);

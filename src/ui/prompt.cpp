@@ -66,7 +66,7 @@ void DrawChoiceLine(UiContext& p, std::string_view text, int colour) {
 std::string AskChoiceIn(UiContext& p, std::string_view text, int colour, ChoiceMode mode) {
     // The prompt line lies outside every window: whatever viewport is
     // selected, the line's image and highlights are drawn unclipped.
-    WholeScreen whole(p.m.screen);
+    ViewportScope whole(p.m.screen, kWholeScreen);
     PromptState& ps = p.prompt;
     if (mode == ChoiceMode::Remove) {
         PutBlock(p.m.screen, ps.LineImage, 0, 0);

@@ -15,11 +15,6 @@
 namespace tess {
 namespace {
 
-WindowRecord& Current(InputContext& p) {
-    WindowSet& ws = p.windows;
-    return ws.Window[ws.CurrentWindow - 1];
-}
-
 Point3 CursorPoint(const WindowRecord& w) { return w.UcsOrigin + w.CursorOffset; }
 
 // Asks one view angle; false when the prompt was cancelled.
@@ -36,12 +31,12 @@ bool AskAngle(InputContext& p, const char* prompt, float& angle, float& sine, fl
 
 void PlanView(InputContext& p, float ax, float ay, float az) {
     WindowSet& ws = p.windows;
-    WindowRecord& w = Current(p);
+    WindowRecord& w = CurrentWindowRecord(p);
     w.AngleX = ax;
     w.AngleY = ay;
     w.AngleZ = az;
     ViewAngleSet(p, ws.CurrentWindow, false);
-    if (AskChoice(p, "Set UCS To View < Yes > < No >") == "Yes") UcsToView(Current(p), ws.CurrentPoint);
+    if (AskChoice(p, "Set UCS To View < Yes > < No >") == "Yes") UcsToView(CurrentWindowRecord(p), ws.CurrentPoint);
 }
 
 // The vanishing point of a perspective: a point asked for with the prompt on
@@ -100,7 +95,7 @@ void RightPlanItem(InputContext& p) { PlanView(p, 270, 270, 0); }
 void LeftPlanItem(InputContext& p) { PlanView(p, 270, 90, 0); }
 
 void ViewtoUCSItem(InputContext& p) {
-    WindowRecord& w = Current(p);
+    WindowRecord& w = CurrentWindowRecord(p);
     const auto a = ViewAnglesFromUcs(w.UcsAxisX, w.UcsAxisY, w.UcsAxisZ, ViewParamsOf(w));
     w.AngleX = a[0];
     w.AngleY = a[1];
@@ -113,7 +108,7 @@ void LookItem(InputContext& p) { WaitEvent(p); }
 void ProjectionItem(InputContext& p) {
     const std::string a = AskChoice(p, " < Parallel > < Perspective >");
     if (a == "Parallel") {
-        WindowRecord& w = Current(p);
+        WindowRecord& w = CurrentWindowRecord(p);
         w.Projection = kParallel;
         w.VanishX = w.VanishY = w.ViewDistance = 0;
         AskRegenCenter(p);
@@ -130,14 +125,14 @@ void ProjectionItem(InputContext& p) {
     p.point.ConstructionState = savedState;
     PopPrompt(p);
     if (!given) return;
-    const ProjectedPoint vanish = ProjectPoint(MakeViewTransform(ViewParamsOf(Current(p))), point);
+    const ProjectedPoint vanish = ProjectPoint(MakeViewTransform(ViewParamsOf(CurrentWindowRecord(p))), point);
 
     float distance = 0, clip = 0;
     if (!AskDistance(p, "Viewing distance =", kMinViewDistance, distance)) return;
     if (!AskDistance(p, "Clipping distance =", kMinClipDistance, clip)) return;
 
     AskRegenCenter(p);
-    WindowRecord& w = Current(p);
+    WindowRecord& w = CurrentWindowRecord(p);
     w.ClipDistance = clip;
     w.Projection = kPerspective;
     w.VanishX = vanish.x;
