@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "construction/edit_context.h"
 #include "construction/lines.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "input/point_input.h"
-#include "construction/edit_context.h"
-#include "ui/prompt.h"
 #include "display/regen.h"
+#include "input/point_input.h"
 #include "input/regen_center.h"
+#include "ui/prompt.h"
 
 namespace tess {
 
@@ -297,7 +297,6 @@ int DeleteLast(EditContext& p, DeleteWhat what) {
 }
 
 void SurfLastCommand(EditContext& p) {
-    // The choice line reads the state for its variants: a plain question.
     p.point.ConstructionState = cstate::None;
     const std::string answer = AskChoice(p, kSurfLastChoice);
     if (answer.empty()) return;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "database/database_context.h"
+#include "database/directories.h"
 #include "database/layer_file.h"
 #include "database/numerics.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "database/database_context.h"
-#include "database/directories.h"
 
 namespace tess {
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "database/binfile.h"
+#include "database/config.h"
 #include "database/drawing_header.h"
 #include "database/font_file.h"
 #include "database/window_record.h"
-#include "database/config.h"
 
 namespace tess {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "display/display_context.h"
-#include "ui/prompt.h"
 #include "display/format_length.h"
+#include "ui/prompt.h"
 
 namespace tess {
 void RefreshCoordinateReadout(DisplayContext& p, const Point3& lastPoint) {

@@ -1,15 +1,14 @@
 #include "display/regen.h"
 
-#include "display/status_line.h"
-
 #include <string>
 
+#include "database/directories.h"
 #include "database/numerics.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "platform/screen.h"
-#include "database/directories.h"
 #include "display/display_context.h"
+#include "display/status_line.h"
+#include "platform/screen.h"
 #include "ui/prompt.h"
 
 namespace tess {

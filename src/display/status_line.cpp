@@ -5,10 +5,10 @@
 
 #include "database/numerics.h"
 #include "display/display_context.h"
-#include "ui/prompt.h"
 #include "display/format_length.h"
 #include "display/projection.h"
 #include "display/regen.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {

@@ -1,18 +1,16 @@
 #include "editor/side_menu.h"
 
-#include "display/status_line.h"
-
 #include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "database/numerics.h"
-#include "ui/boxes.h"
-#include "editor/editor_context.h"
-#include "ui/prompt.h"
-#include "display/status_line.h"
 #include "display/readout.h"
+#include "display/status_line.h"
+#include "editor/editor_context.h"
+#include "ui/boxes.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {

@@ -1,9 +1,9 @@
 #include "picking/highlight.h"
 
-#include "platform/screen.h"
-#include "picking/pick_context.h"
-#include "display/regen.h"
 #include "database/window_record.h"
+#include "display/regen.h"
+#include "picking/pick_context.h"
+#include "platform/screen.h"
 
 namespace tess {
 namespace {

@@ -1,11 +1,10 @@
 #include "shell/directory_settings.h"
 
-#include "database/directories.h"
-#include "shell/program.h"
-
 #include <cctype>
 
+#include "database/directories.h"
 #include "database/numerics.h"
+#include "shell/program.h"
 #include "ui/prompt.h"
 
 namespace tess {

@@ -4,17 +4,17 @@
 #include <cctype>
 #include <string_view>
 
-#include "editor/side_menu.h"
+#include "database/directories.h"
 #include "database/drawing_file.h"
 #include "database/numerics.h"
 #include "database/object_writer.h"
+#include "display/regen.h"
+#include "editor/side_menu.h"
 #include "help/help.h"
-#include "ui/prompt.h"
-#include "database/directories.h"
 #include "shell/directory_settings.h"
 #include "shell/file_commands.h"
 #include "shell/shell.h"
-#include "display/regen.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {
@@ -28,7 +28,6 @@ constexpr std::array<const char*, 10> kColourRoleItems{
     "Top Text", "Menu Text", "Data Text",   "Help Text",   "Error Text",
     "WindowLine", "Input Text", "Menu Line", "Shadow Line", "Cursor"};
 
-constexpr int kTouchupHelpPage = 98;
 
 BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(id)]; }
 
@@ -397,7 +396,7 @@ void Rescue(Program& p) {
 }
 
 void TouchupMode(Program& p) {
-    p.ui.HelpTopic = kTouchupHelpPage;
+    p.ui.HelpTopic = helptopic::Touchup;
     std::string answer = AskChoice(p, "Warning - Edits in this menu will not be saved ! < Continue > < Abort >");
     if (answer != "Continue") return;
     if (!p.drawing.DrawingOpen) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "database/directories.h"
 #include "database/drawing_file.h"
 #include "database/layer_file.h"
 #include "database/numerics.h"
-#include "database/directories.h"
 #include "ui/boxes.h"
 #include "ui/prompt.h"
 

@@ -31,6 +31,7 @@ inline constexpr int None = -1;  // F1 and F2 do nothing
 inline constexpr int MenuBar = 9;
 inline constexpr int PointTools = 25;
 inline constexpr int CursorSpacing = 92;
+inline constexpr int Touchup = 98;
 }  // namespace helptopic
 
 // The event reader and what it hands on.

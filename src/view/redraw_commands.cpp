@@ -1,9 +1,9 @@
 #include "view/redraw_commands.h"
 
 #include "display/regen.h"
-#include "input/regen_center.h"
 #include "input/input_context.h"
 #include "input/point_input.h"
+#include "input/regen_center.h"
 #include "ui/prompt.h"
 
 namespace tess {

@@ -1,16 +1,15 @@
 #include "view/view_commands.h"
 
-#include "input/point_input.h"
-
 #include <cmath>
 #include <string>
 
 #include "database/numerics.h"
-#include "input/input_context.h"
-#include "ui/prompt.h"
 #include "display/projection.h"
 #include "display/regen.h"
+#include "input/input_context.h"
+#include "input/point_input.h"
 #include "input/regen_center.h"
+#include "ui/prompt.h"
 
 namespace tess {
 namespace {
