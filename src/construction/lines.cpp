@@ -53,7 +53,12 @@ bool AskPoint(EditContext& p, const char* prompt, int state) {
     p.construction.CommitError = 0;
     RequestPoint(p);
     const bool given = p.point.PointStatus == PointOutcome::Given;
-    if (given) CommitStep(p);
+    if (given) {
+        // What the point completes is drawn first; the blip goes on top.
+        ToggleBlip(p);
+        CommitStep(p);
+        ToggleBlip(p);
+    }
     PopPrompt(p);
     return given && !CommitFailed(p);
 }

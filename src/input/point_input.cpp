@@ -30,18 +30,6 @@ void MouseToMenus(InputContext& p) {
     p.cfg.Mouse.MouseStepMickeys() = 100;
 }
 
-void DrawBlip(InputContext& p) {
-    if (p.cfg.Blipmode != 1) return;
-    int shape = p.cfg.BlipShape >= 1 && p.cfg.BlipShape <= 4 ? p.cfg.BlipShape : marker::Cross;
-    const WindowSet& ws = p.windows;
-    for (int w = 1; w <= kWindowCount; ++w) {
-        const WindowRecord& rec = ws.Window[w - 1];
-        if (rec.IsOpen != 1) continue;
-        DrawMarker(p, w, shape == marker::ThreeD ? marker::Plus : shape, ws.CurrentPoint,
-                   ApertureWorld(p, rec));
-    }
-}
-
 // Ends a request: the mouse back to the menus, the lock cleared, the read-out idle.
 void Finish(InputContext& p, PointOutcome status) {
     p.point.PointStatus = status;
@@ -53,7 +41,7 @@ void Finish(InputContext& p, PointOutcome status) {
 // Accepting the point at CurrentPoint, marked by a blip.
 void Accept(InputContext& p) {
     Finish(p, PointOutcome::Given);
-    DrawBlip(p);
+    ToggleBlip(p);
 }
 
 struct Move {
@@ -86,6 +74,18 @@ void ClearLock(InputContext& p) {
     w.UcsAxisY = p.cursor.LockBackup.UcsAxisY;
     w.UcsAxisZ = p.cursor.LockBackup.UcsAxisZ;
     p.cursor.LockActive = false;
+}
+
+void ToggleBlip(InputContext& p) {
+    if (p.cfg.Blipmode != 1) return;
+    int shape = p.cfg.BlipShape >= 1 && p.cfg.BlipShape <= 4 ? p.cfg.BlipShape : marker::Cross;
+    const WindowSet& ws = p.windows;
+    for (int w = 1; w <= kWindowCount; ++w) {
+        const WindowRecord& rec = ws.Window[w - 1];
+        if (rec.IsOpen != 1) continue;
+        DrawMarker(p, w, shape == marker::ThreeD ? marker::Plus : shape, ws.CurrentPoint,
+                   ApertureWorld(p, rec));
+    }
 }
 
 void SetLastPoint(InputContext& p) { p.point.LastPoint = p.windows.CurrentPoint; }

@@ -37,6 +37,9 @@ struct PointInputState {
 };
 
 void RequestPoint(InputContext& p);
+// The blip that marks an accepted point (when Blipmode is on), drawn by
+// exclusive-or in every open window: drawing it again removes it.
+void ToggleBlip(InputContext& p);
 // LastPoint := CurrentPoint.
 void SetLastPoint(InputContext& p);
 // Gives the window its axes back from LockBackup when a lock is active.
