@@ -42,8 +42,13 @@ float ApertureWorld(const DisplayContext& p, const WindowRecord& w) {
 }
 
 void CursorToCurrentPoint(DisplayContext& p) {
-    const WindowRecord& w = CurrentWindowRecord(p);
+    WindowRecord& w = CurrentWindowRecord(p);
     p.windows.CurrentPoint = w.UcsOrigin + w.CursorOffset;
+    // The cursor's UCS coordinates follow, along the window's own axes even
+    // while a lock has replaced them.
+    const WindowRecord& axes = p.cursor.LockActive ? p.cursor.LockBackup : w;
+    w.CursorUcs = {Dot(w.CursorOffset, axes.UcsAxisX), Dot(w.CursorOffset, axes.UcsAxisY),
+                   Dot(w.CursorOffset, axes.UcsAxisZ)};
 }
 
 void CurrentPointToCursor(DisplayContext& p) {

@@ -39,7 +39,8 @@ void DrawMarker(DisplayContext& p, int window, int shape, const Point3& at, floa
 // The pick aperture of a window in view-plane units.
 float ApertureWorld(const DisplayContext& p, const WindowRecord& w);
 
-// CurrentPoint := UcsOrigin + CursorOffset of the current window.
+// CurrentPoint := UcsOrigin + CursorOffset of the current window, and the
+// cursor's UCS coordinates (CursorUcs) from CursorOffset.
 void CursorToCurrentPoint(DisplayContext& p);
 // CursorOffset := CurrentPoint - UcsOrigin and CursorUcs recomputed.
 void CurrentPointToCursor(DisplayContext& p);

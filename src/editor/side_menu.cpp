@@ -19,8 +19,6 @@ namespace {
 // box to the right and below for the shadow.
 constexpr int kPanelX1 = 10, kPanelY1 = 8, kPanelX2 = 103, kPanelY2 = 191;
 constexpr int kFrameX2 = kPanelX2 - 4, kFrameY2 = kPanelY2 - 4;
-// What is swapped with the drawing while a command runs.
-constexpr int kImageX1 = 12, kImageY1 = 13, kImageX2 = 98, kImageY2 = 186;
 // Heading block: separator between the columns and the line closing it.
 constexpr int kSeparatorX = 55, kSeparatorY1 = 13, kSeparatorY2 = 82;
 constexpr int kBlockLineY = 84, kBlockLineX1 = 13, kBlockLineX2 = 97;
@@ -265,8 +263,7 @@ void OpenSideMenu(EditorContext& p) {
     ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
     SideMenuState& side = p.side;
-    side.Under = SaveBlock(s, kPanelX1, kPanelY1, kPanelX2, kPanelY2);
-    side.DrawingUnder = SaveBlock(s, kImageX1, kImageY1, kImageX2, kImageY2);
+    side.DrawingUnder = SaveBlock(s, kPanelX1, kPanelY1, kPanelX2, kPanelY2);
     side.Run = false;
     side.Off = false;
     DrawSideMenu(p);
@@ -280,12 +277,10 @@ void CloseSideMenu(EditorContext& p) {
     SideMenuState& side = p.side;
     if (!side.Shown) return;
     ViewportScope whole(p.m.screen, kWholeScreen);
-    PutBlock(p.m.screen, side.Under, kPanelX1, kPanelY1);
-    // The drawing may have changed under the panel since it was opened.
-    PutBlock(p.m.screen, side.DrawingUnder, kImageX1, kImageY1);
+    // The drawing as it was when the panel last went up.
+    PutBlock(p.m.screen, side.DrawingUnder, kPanelX1, kPanelY1);
     side.Shown = false;
     side.Off = false;
-    side.Under = {};
     side.DrawingUnder = {};
     side.Image = {};
 }
@@ -295,9 +290,10 @@ void TakeSideMenuOff(EditorContext& p) {
     if (!side.Shown || side.Off) return;
     ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
-    side.Image = SaveBlock(s, kImageX1, kImageY1, kImageX2, kImageY2);
-    ToggleShadow(p);
-    PutBlock(s, side.DrawingUnder, kImageX1, kImageY1);
+    // The whole panel goes, frame and shadow included, so that nothing of it
+    // stays over the drawing while the command runs.
+    side.Image = SaveBlock(s, kPanelX1, kPanelY1, kFrameX2, kFrameY2);
+    PutBlock(s, side.DrawingUnder, kPanelX1, kPanelY1);
     side.Off = true;
 }
 
@@ -306,8 +302,8 @@ void PutSideMenuBack(EditorContext& p) {
     if (!side.Shown || !side.Off) return;
     ViewportScope whole(p.m.screen, kWholeScreen);
     Screen& s = p.m.screen;
-    side.DrawingUnder = SaveBlock(s, kImageX1, kImageY1, kImageX2, kImageY2);
-    PutBlock(s, side.Image, kImageX1, kImageY1);
+    side.DrawingUnder = SaveBlock(s, kPanelX1, kPanelY1, kPanelX2, kPanelY2);
+    PutBlock(s, side.Image, kPanelX1, kPanelY1);
     ToggleShadow(p);
     side.Off = false;
 }

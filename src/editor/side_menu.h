@@ -33,9 +33,8 @@ struct SideMenuState {
     bool Run = false;    // a heading's sub-menu is being worked in
     bool Shown = false;  // the panel is on the screen
     bool Off = false;    // the panel is taken off while a command runs
-    PixelBlock Under;         // the screen under the whole panel, from entry
-    PixelBlock DrawingUnder;  // the drawing under the panel's image area
-    PixelBlock Image;         // the panel's image while it is off
+    PixelBlock DrawingUnder;  // the drawing under the whole panel, shadow included
+    PixelBlock Image;         // the panel, frame included, while it is off
 };
 
 // Edit, CAD/CAM: runs the side-menu loop until Exit. Without an open drawing

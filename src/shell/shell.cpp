@@ -88,6 +88,9 @@ void StartUp(Program& p) {
         throw EndProgram{1};
     }
     AttributesFromConfig(p);
+    // The four windows: window 1 full-screen in the configured mode.
+    ResetWindows(p.windows, p.cfg.Units.VideoMode);
+    FitLimits(WindowAt(p, 1), p.windows.Limits);
     // The screen mode and the saved palette.
     ApplyScreenMode(p.cfg, p.m.screen);
     SetUpScreenPickWindow(p);
@@ -96,7 +99,8 @@ void StartUp(Program& p) {
     p.text.FontName = "No Font";
     // The mouse.
     SetupMouse(p);
-    // The sign-on box.
+    // Window 1's frame and title, then the sign-on box over it.
+    DrawTitleBar(p, 1);
     SignOnBox(p);
     // The menu bar.
     p.shell.MenuIndex = 1;
