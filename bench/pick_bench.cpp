@@ -2,23 +2,22 @@
 // 100 000 entries over sixteen pages, served from memory by the page switch.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
 #include "picking/pick.h"
-#include "platform/headless/headless_host.h"
 #include "shell/program.h"
-#include "database/window_record.h"
+#include "support/program_start.h"
 
 namespace {
 
 constexpr int kEntries = 100000;
 
 void BM_PickEmptySpace(benchmark::State& state) {
-    tess::HeadlessHost host({});
-    tess::Machine m{host, {}, {}, {}};
-    tess::Program p(m);
-    tess::ResetWindows(p.windows, 12);
+    tess::test::HeadlessRig rig(std::filesystem::temp_directory_path().string(), "");
+    tess::Program p(*rig.machine);
+    tess::test::StartProgram(p, 12);
     tess::WindowRecord& w = p.windows.Window[0];
     w.PortX1 = 0, w.PortY1 = 40, w.PortX2 = 640, w.PortY2 = 440;
     w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 64, w.PlaneY2 = 40;

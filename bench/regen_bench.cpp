@@ -17,12 +17,10 @@
 #include "database/drawing_file.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
-#include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
-#include "platform/machine.h"
 #include "database/directories.h"
 #include "shell/program.h"
 #include "display/regen.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -35,22 +33,17 @@ constexpr int kPointsPerObject = 10;
 // goes when the run ends.
 struct Fixture {
     std::filesystem::path dir;
-    std::unique_ptr<HeadlessHost> host;
-    std::unique_ptr<Machine> machine;
+    std::unique_ptr<test::HeadlessRig> rig;
     std::unique_ptr<Program> p;
 
     Fixture() {
         dir = std::filesystem::temp_directory_path() / "tess-bench-regen";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        host = std::make_unique<HeadlessHost>(ParseScript("").commands);
-        machine = std::unique_ptr<Machine>(new Machine{*host, {}, MakeFileSystem(dir.string()), {}});
-        p = std::make_unique<Program>(*machine);
+        rig = std::make_unique<test::HeadlessRig>(dir.string(), "");
+        p = std::make_unique<Program>(*rig->machine);
         Program& q = *p;
-        ConfigStartupValues(q.cfg);
-        ConfigDefaults(q.cfg);
-        SetScreenGeometry(q.cfg.Units, 12);
-        SetScreenMode(q.m.screen, 12);
+        test::StartProgram(q, 12);
         SetUnits(0, q.cfg.Units);
         ComputeDrawingDir(q);
         ResetViewForNewDrawing(q);

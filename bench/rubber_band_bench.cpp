@@ -8,9 +8,8 @@
 
 #include "construction/lines.h"
 #include "input/rubber_band.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
 #include "shell/program.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -39,11 +38,9 @@ void FourWindows(tess::WindowSet& ws) {
 }
 
 void BM_RubberBandMove(benchmark::State& state) {
-    tess::HeadlessHost host({});
-    tess::Machine m{host, {}, tess::MakeFileSystem(std::filesystem::temp_directory_path().string()),
-                    {}};
-    tess::Program p(m);
-    tess::SetScreenMode(p.m.screen, 12);
+    tess::test::HeadlessRig rig(std::filesystem::temp_directory_path().string(), "");
+    tess::Program p(*rig.machine);
+    tess::test::StartProgram(p, 12);
     FourWindows(p.windows);
 
     // A closed spiral of 256 points across the limits.

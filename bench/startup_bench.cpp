@@ -4,27 +4,18 @@
 
 #include <filesystem>
 
-#include "platform/headless/headless_host.h"
-#include "platform/headless/script.h"
-#include "platform/machine.h"
-#include "database/config.h"
 #include "shell/program.h"
+#include "support/program_start.h"
 
 namespace {
 
 void BM_StartUpToMenuBar(benchmark::State& state) {
     std::filesystem::path dir = std::filesystem::temp_directory_path() / "tess-bench-startup";
     std::filesystem::create_directories(dir);
-    tess::DosFileSystem fs = tess::MakeFileSystem(dir.string());
-    tess::ConfigFile cfg;
-    tess::ConfigStartupValues(cfg);
-    tess::ConfigDefaults(cfg);
-    tess::SetScreenGeometry(cfg.Units, 12);
-    tess::WriteConfigFile(fs, tess::kConfigFileName, cfg);
+    tess::test::WriteBuiltInSettings(tess::MakeFileSystem(dir.string()), 12);
     for (auto _ : state) {
-        tess::HeadlessHost host(tess::ParseScript("key Enter\n").commands);
-        tess::Machine m{host, {}, fs, {}};
-        int code = tess::RunProgram(m);  // ends when the script runs out at the menu bar
+        tess::test::HeadlessRig rig(dir.string(), "key Enter\n");
+        int code = tess::RunProgram(*rig.machine);  // ends when the script runs out at the menu bar
         benchmark::DoNotOptimize(code);
     }
     std::filesystem::remove_all(dir);

@@ -6,17 +6,18 @@
 #include "database/record_reader.h"
 #include "database/config.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
 namespace {
 
 // Sign-on; File, Create, Drawing NAME; feet and inches; spacing 1, 1, 1;
-// Edit, CAD/CAM; the Line heading run.
+// Edit, CAD/CAM.
 std::string CreateAndEnterEditor(const std::string& name) {
-    return "key Enter\nkey Down\nkey Enter\nkey Enter\ntype " + name +
-           "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n"
-           "key Right\nkey Enter\nkey Enter\n";
+    return "key Enter\n" + test::PullDownItem("File", "File", "Create") + "key Enter\ntype " + name +
+           "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n" +
+           test::PullDownItem("File", "Edit", "CAD/CAM");
 }
 
 std::vector<DbRecord> ReadDrawing(const std::string& path) {
@@ -46,15 +47,10 @@ TEST(DrawingSession, RectangleByTypedCoordinatesAndTriangleByKeys) {
     test::WriteVgaSettings(dir);
     std::string script = CreateAndEnterEditor("T1") +
         // Rectangle: first corner at the cursor (the origin); opposite corner
-        // typed through Coords, AbsUCS: (3, 2, 5) inches.
-        "key Down\nkey Down\nkey Enter\nkey Enter\n"
-        "key Esc\nkey C\nkey C\nkey Enter\nkey Enter\n"
-        "type 3\nkey Enter\ntype 2\nkey Enter\ntype 5\nkey Enter\n"
-        // Triangle by keys: (0,0,0), (4,0,0) and (0,4,0) with the cursor. The
-        // tools menu opens on Coords, used last: three C's come back to it.
-        "key Up\nkey Enter\n"
-        "key Esc\nkey C\nkey C\nkey C\nkey Enter\nkey Enter\n"
-        "type 0\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\n"
+        // typed: (3, 2, 5) inches.
+        test::SideMenuItem("Line", "Rectangle") + "key Enter\n" + test::TypedPoint("3", "2", "5") +
+        // Triangle: (0, 0, 0) typed, (4, 0, 0) and (0, 4, 0) with the cursor.
+        test::SubMenuItem("Line", "Triangle") + test::TypedPoint("0", "0", "0") +
         "key Right\nkey Right\nkey Right\nkey Right\nkey Enter\n"
         "key Left\nkey Left\nkey Left\nkey Left\nkey Up\nkey Up\nkey Up\nkey Up\nkey Enter\n";
     // The script ends in the sub-menu: the program is stopped there.
@@ -77,7 +73,9 @@ TEST(DrawingSession, RectangleByTypedCoordinatesAndTriangleByKeys) {
     EXPECT_EQ(recs[6].code, reccode::HeaderBuilding);
 
     // Loading it again shows both surfaces.
-    test::HeadlessRig again(dir, "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Right\nkey Enter\n");
+    // Sign-on; File, Load, Drawing, the only one listed; Edit, CAD/CAM.
+    test::HeadlessRig again(dir, "key Enter\n" + test::PullDownItem("File", "File", "Load") +
+                                     "key Enter\nkey Enter\n" + test::PullDownItem("File", "Edit", "CAD/CAM"));
     EXPECT_EQ(test::RunProgramScript(again), kExitScriptEnded);
     EXPECT_NE(ReadRow(again.machine->screen, 1).find("Surfs=2"), std::string::npos)
         << ReadRow(again.machine->screen, 1);
@@ -87,12 +85,13 @@ TEST(DrawingSession, SeriesGrowsInPlaceAndDeleteLastTakesItsLastPoint) {
     const std::string dir = test::FreshDir();
     test::WriteVgaSettings(dir);
     std::string script = CreateAndEnterEditor("T2") +
-        // Line: start at the origin, three end points, then Exit from the tools.
-        "key Enter\nkey Enter\nkey Right\nkey Enter\nkey Up\nkey Enter\nkey Left\nkey Enter\n"
-        "key Esc\nkey E\nkey Enter\nkey Esc\nkey E\nkey Enter\n"
-        // Mdfy, DeleteLast, Line, then Esc (regeneration question: Auto).
-        "key Esc\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey D\nkey Enter\n"
-        "key Right\nkey Right\nkey Enter\nkey Esc\nkey Enter\n";
+        // Line: start at the origin, three end points, then the next end
+        // point and the next start cancelled.
+        test::SideMenuItem("Line", "Line") +
+        "key Enter\nkey Right\nkey Enter\nkey Up\nkey Enter\nkey Left\nkey Enter\n" +
+        test::CancelPoint() + test::CancelPoint() +
+        // Mdfy, DeleteLast: Line, then Esc (regeneration question: Auto).
+        test::SideMenuItem("Mdfy", "DeleteLast") + "key Right\nkey Right\nkey Enter\nkey Esc\nkey Enter\n";
     test::HeadlessRig rig(dir, script);
     EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
     const std::vector<DbRecord> recs = ReadDrawing(dir + "/T2.gvf");

@@ -18,15 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A program with the built-in settings in a fresh directory (drive C:), fed
-// by a script.
-struct Rig {
-    explicit Rig(const std::string& script = "", int mode = 12)
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenGeometry(p.cfg.Units, mode);
-        SetScreenMode(p.m.screen, mode);
+// A program past start-up in a screen mode, feet and inches as units, its
+// drawing directory drive C: (a fresh directory).
+struct Rig : test::ProgramRig {
+    explicit Rig(const std::string& script = "", int mode = 12) : ProgramRig(script, mode) {
         SetUnits(0, p.cfg.Units);
         ComputeDrawingDir(p);
     }
@@ -39,9 +34,6 @@ struct Rig {
         EXPECT_TRUE(MapDrive(p.m.fs, drive, d));
         return d;
     }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 int32_t I32At(const std::string& b, size_t at) {
@@ -148,9 +140,7 @@ TEST(DrawingFile, HeaderCarriesEverySettingThroughTheFile) {
 
     // Another program reads the same settings back.
     Program q(*r.rig.machine);
-    ConfigStartupValues(q.cfg);
-    ConfigDefaults(q.cfg);
-    SetScreenGeometry(q.cfg.Units, 12);
+    test::StartProgram(q, 12);
     ASSERT_EQ(q.db.file.Open(q.m.fs, "HDR.gvf", OpenMode::ReadWrite), 0);
     ASSERT_EQ(ReadDrawingHeader(q), 0);
     const DrawingHeader after = HeaderFromSettings(q);

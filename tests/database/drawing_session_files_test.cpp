@@ -10,6 +10,7 @@
 #include "database/record_reader.h"
 #include "database/config.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -21,26 +22,30 @@ namespace fs = std::filesystem;
 constexpr size_t kEmptyDrawingBytes = kDrawingHeaderBytes + kElementHeaderBytes + 2;
 constexpr size_t kLayerRecordBytes = 16;
 
-// From the File pull-down on Load: Create, Drawing NAME, feet and inches,
-// spacing 1, 1, 1; the File pull-down stays open on Create.
-std::string CreateDrawing(const std::string& name) {
-    return "key Down\nkey Enter\nkey Enter\ntype " + name +
+// Each of these starts at the menu bar with the pull-down `from` open and
+// leaves the pull-down of its last item open.
+
+// File, Create, Drawing NAME, feet and inches, spacing 1, 1, 1.
+std::string CreateDrawing(const char* from, const std::string& name) {
+    return test::PullDownItem(from, "File", "Create") + "key Enter\ntype " + name +
            "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n";
 }
-// From the File pull-down on Load: Load, Drawing, the only name listed.
-const char* const kLoadOnlyDrawing = "key Enter\nkey Enter\nkey Enter\n";
-// From the File pull-down: Quit, Yes.
-const char* const kQuit = "key Q\nkey Enter\nkey Y\nkey Enter\n";
-// From the File pull-down on Load: System, Optimize, Drawing, the path, leave.
-std::string OptimizeDrawingsIn(const std::string& path) {
-    return "key Left\nkey Left\nkey O\nkey Enter\nkey Enter\ntype " + path +
-           "\nkey Enter\nkey Esc\nkey Right\nkey Right\n";
+// File, Load, Drawing, the only name listed.
+std::string LoadOnlyDrawing(const char* from) {
+    return test::PullDownItem(from, "File", "Load") + "key Enter\nkey Enter\n";
 }
-// From the File pull-down: Edit, CAD/CAM, Line, Rectangle from the cursor
-// to two steps right and up; Exit; back to the File pull-down.
-const char* const kDrawRectangle =
-    "key Right\nkey Enter\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
-    "key Right\nkey Right\nkey Up\nkey Up\nkey Enter\nkey Esc\nkey E\nkey Enter\nkey Left\n";
+// File, Quit, Yes.
+std::string Quit(const char* from) { return test::PullDownItem(from, "File", "Quit") + "key Y\nkey Enter\n"; }
+// System, Optimize, Drawing, the path, leave.
+std::string OptimizeDrawingsIn(const char* from, const std::string& path) {
+    return test::PullDownItem(from, "System", "Optimize") + "key Enter\ntype " + path + "\nkey Enter\nkey Esc\n";
+}
+// Edit, CAD/CAM, Line, Rectangle from the cursor to two steps right and up;
+// Exit.
+std::string DrawRectangle(const char* from) {
+    return test::PullDownItem(from, "Edit", "CAD/CAM") + test::SideMenuItem("Line", "Rectangle") +
+           "key Enter\nkey Right\nkey Right\nkey Up\nkey Up\nkey Enter\n" + test::SideHeading("Exit");
+}
 
 std::string TextShot(const std::string& path) { return "text " + path + "\n"; }
 
@@ -65,14 +70,14 @@ std::vector<int> RecordCodes(const std::string& hostPath) {
 TEST(DrawingSessionFiles, CreatedDrawingOutlivesQuitAndLoadsThroughThePicker) {
     const std::string dir = test::FreshDir();
     test::WriteVgaSettings(dir);
-    test::HeadlessRig first(dir, "key Enter\n" + CreateDrawing("PLAN") + kQuit);
+    test::HeadlessRig first(dir, "key Enter\n" + CreateDrawing("File", "PLAN") + Quit("File"));
     ASSERT_EQ(test::RunProgramScript(first), kExitQuit);
     EXPECT_EQ(fs::file_size(dir + "/PLAN.gvf"), kEmptyDrawingBytes);
     EXPECT_EQ(fs::file_size(dir + "/PLAN.lyr"), kLayerRecordBytes);
     EXPECT_EQ(test::ReadHostFile(dir + "/PLAN.lyr"), "No name        X");
     const std::string created = test::ReadHostFile(dir + "/PLAN.gvf");
 
-    test::HeadlessRig again(dir, std::string("key Enter\n") + kLoadOnlyDrawing);
+    test::HeadlessRig again(dir, "key Enter\n" + LoadOnlyDrawing("File"));
     ASSERT_EQ(test::RunProgramScript(again), kExitScriptEnded);
     const Screen& s = again.machine->screen;
     EXPECT_EQ(ReadRow(s, s.textRows).rfind(" Drawing = C:\\PLAN.gvf ", 0), 0u) << ReadRow(s, s.textRows);
@@ -93,8 +98,9 @@ TEST(DrawingSessionFiles, WorkingCopyGoesHomeOnlyWhenTheEditsAreSaved) {
 
         // The new drawing is made in C:\WORK and saved home at quit.
         const std::string ask1 = shots.path + "/ask1.txt";
-        test::HeadlessRig first(dir, "key Enter\n" + OptimizeDrawingsIn("C:\\WORK") + CreateDrawing("PLAN") +
-                                         kQuit + TextShot(ask1) + "key Enter\n");
+        test::HeadlessRig first(dir, "key Enter\n" + OptimizeDrawingsIn("File", "C:\\WORK") +
+                                         CreateDrawing("System", "PLAN") + Quit("File") + TextShot(ask1) +
+                                         "key Enter\n");
         ASSERT_EQ(test::RunProgramScript(first), kExitQuit);
         EXPECT_EQ(ShotLines(ask1).at(0).rfind("Save Current Edits ?", 0), 0u);
         EXPECT_EQ(fs::file_size(dir + "/PLAN.gvf"), kEmptyDrawingBytes);
@@ -111,8 +117,8 @@ TEST(DrawingSessionFiles, WorkingCopyGoesHomeOnlyWhenTheEditsAreSaved) {
         // Escape is no answer: the question comes again.
         const std::string answer =
             saved ? "key Enter\n" : "key Esc\n" + TextShot(askedAgain) + "key N\nkey Enter\n";
-        test::HeadlessRig second(dir, std::string("key Enter\n") + kLoadOnlyDrawing + TextShot(loaded) +
-                                          kDrawRectangle + kQuit + TextShot(ask2) + answer);
+        test::HeadlessRig second(dir, "key Enter\n" + LoadOnlyDrawing("File") + TextShot(loaded) +
+                                          DrawRectangle("File") + Quit("Edit") + TextShot(ask2) + answer);
         ASSERT_EQ(test::RunProgramScript(second), kExitQuit);
         const std::vector<std::string> shown = ShotLines(loaded);
         EXPECT_EQ(shown.back().rfind(" Drawing = C:\\WORK\\PLAN.gvf", 0), 0u) << shown.back();

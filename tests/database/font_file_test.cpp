@@ -13,23 +13,13 @@
 namespace tess {
 namespace {
 
-struct Rig {
-    explicit Rig(const std::string& script = "")
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenGeometry(p.cfg.Units, 12);
-        SetScreenMode(p.m.screen, 12);
-        ComputeDrawingDir(p);
-    }
+struct Rig : test::ProgramRig {
+    explicit Rig(const std::string& script = "") : ProgramRig(script) { ComputeDrawingDir(p); }
     std::string Bytes(const std::string& name) const { return test::ReadHostFile(dir + "/" + name); }
     std::string Row1(const std::string& shot) const {
         std::string t = test::ReadHostFile(dir + "/" + shot);
         return t.substr(0, t.find('\n'));
     }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 void NewFont(Program& p, const std::string& name, int16_t w, int16_t n) {

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "input/regen_center.h"
-#include "shell/file_commands.h"
 #include "database/drawing_file.h"
 #include "database/object_writer.h"
-#include "database/directories.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 #include "display/regen.h"
@@ -20,33 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A new drawing "PART" on a mode-12 screen in a fresh directory. "$DIR" in
-// the script stands for that directory. Window 1 shows x about -8.4..8.4
-// and y exactly -6..6 after a regeneration around the origin.
-struct Rig {
-    explicit Rig(const std::string& script = "")
-        : dir(test::FreshDir()), rig(dir, Expand(script, dir)), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenGeometry(p.cfg.Units, 12);
-        SetScreenMode(p.m.screen, 12);
+// A new drawing "PART" on a mode-12 screen in a fresh directory. Window 1
+// shows x about -8.4..8.4 and y exactly -6..6 after a regeneration around
+// the origin.
+struct Rig : test::ProgramRig {
+    explicit Rig(const std::string& script = "") : ProgramRig(script) {
         SetUnits(0, p.cfg.Units);
-        ComputeDrawingDir(p);
-        EXPECT_EQ(CheckNewName(p, DrawingKind::Drawing, "PART"), 0);
-        ResetViewForNewDrawing(p);
-        EXPECT_EQ(MakeNewFiles(p, DrawingKind::Drawing, "PART"), 0);
-        EXPECT_EQ(StartNewDrawing(p), 0);
-    }
-    static std::string Expand(std::string s, const std::string& dir) {
-        for (size_t at; (at = s.find("$DIR")) != std::string::npos;) s.replace(at, 4, dir);
-        return s;
+        NewDrawing("PART");
     }
     std::string Text(const std::string& name) const { return test::ReadHostFile(dir + "/" + name); }
     WindowRecord& W(int w) { return p.windows.Window[w - 1]; }
-
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 // Appends one object of polylines, closes it and opens the next; answers
@@ -209,7 +190,7 @@ TEST(Regenerate, DamagedDrawingIsListedUpToTheDamageAndReported) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig r("text $DIR/msg.txt\nkey Enter\n");
+        Rig r("text $D/msg.txt\nkey Enter\n");
         Program& p = r.p;
         const int64_t a = AddObject(p, {{{0, -1, 0}, {0, 1, 0}}});
         const int64_t b = AddObject(p, {{{1, -1, 0}, {1, 1, 0}}});
@@ -257,7 +238,7 @@ TEST(Paging, LongListSpillsToPageFilesAndReplaysAcrossTheBoundary) {
 TEST(Paging, PagesThatCannotBeWrittenStayInMemory) {
     // Three page changes (building, and there and back in the replay), each
     // reported.
-    Rig r("text $DIR/msg.txt\nkey Enter\nkey Enter\nkey Enter\n");
+    Rig r("text $D/msg.txt\nkey Enter\nkey Enter\nkey Enter\n");
     Program& p = r.p;
     p.cfg.RedrawOptSwitch() = "On ";
     p.cfg.RedrawOptPath() = "C:\\NODIR";
@@ -296,7 +277,7 @@ TEST(Replay, OverflowingPixelsAskForARegenerationAtThePresentZoom) {
     const Case cases[] = {{"key Right\nkey Enter\n", 1}, {"key Enter\n", 1e6f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
-        Rig r(std::string("text $DIR/msg.txt\n") + c.answer);
+        Rig r(std::string("text $D/msg.txt\n") + c.answer);
         Program& p = r.p;
         AddObject(p, {{{0, -20, 0}, {0, 20, 0}}});
         RegenerateWindow1(p);

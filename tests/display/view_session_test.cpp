@@ -7,23 +7,13 @@
 #include <cstdlib>
 
 #include "shell/file_commands.h"
-#include "construction/lines.h"
 #include "database/drawing_file.h"
-#include "database/object_writer.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
 namespace {
-
-// Appends one object of polylines, closed (a face) or open.
-void AddObject(test::ProgramRig& r, const std::vector<std::vector<Point3>>& lines, bool closed,
-               Point3 centre) {
-    Program& p = r.p;
-    for (const auto& l : lines) ASSERT_EQ(AppendPolyline(p.db, l), 0);
-    ASSERT_EQ(CloseObject(p.db, p.tables.DisplayList, closed, centre, p.attrs), 0);
-    ASSERT_EQ(OpenNextObject(p), 0);
-}
 
 // SCENE.gvf in the rig's directory, with VGA settings beside it.
 void MakeScene(test::ProgramRig& r) {
@@ -43,11 +33,11 @@ void MakeScene(test::ProgramRig& r) {
         grid.push_back(row);
         grid.push_back(column);
     }
-    AddObject(r, grid, false, {0, 0, 0});
+    r.AddObject(grid, false, {0, 0, 0});
     // A closed box of six faces, 4 x 3 x 2, standing on the grid.
     const float x0 = -2, x1 = 2, y0 = -1.5f, y1 = 1.5f, z0 = 0, z1 = 2;
     auto face = [&](Point3 a, Point3 b, Point3 c, Point3 d) {
-        AddObject(r, {{a, b, c, d, a}}, true, 0.5f * (a + c));
+        r.AddObject({{a, b, c, d, a}}, true, 0.5f * (a + c));
     };
     face({x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0});
     face({x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});
@@ -56,7 +46,7 @@ void MakeScene(test::ProgramRig& r) {
     face({x0, y0, z0}, {x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1});
     face({x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});
     // Lines: a mast from the box's top and a diagonal over the grid.
-    AddObject(r, {{{0, 0, 2}, {0, 0, 5}, {1, 0, 5}}, {{-5, -5, 0}, {5, 5, 3}}}, false, {0, 0, 2});
+    r.AddObject({{{0, 0, 2}, {0, 0, 5}, {1, 0, 5}}, {{-5, -5, 0}, {5, 5, 3}}}, false, {0, 0, 2});
     WriteDrawingHeader(p);
     CloseDrawingFile(p);
 }
@@ -67,20 +57,19 @@ TEST(ViewSession, LargeDrawingInFourViews) {
     const std::string d = r.dir + "/";
     const std::string script =
         // Sign-on; File, Load, Drawing, the only drawing.
-        "key Enter\nkey Enter\nkey Enter\nkey Enter\n"
-        "shot " + d + "parallel.png\n"
+        "key Enter\n" + test::PullDownItem("File", "File", "Load") + "key Enter\nkey Enter\n"
+        "shot " + d + "parallel.png\n" +
         // Edit, CAD/CAM; View, RotateXYZ 60, 0, 30.
-        "key Right\nkey Enter\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
+        test::PullDownItem("File", "Edit", "CAD/CAM") + test::SideMenuItem("View", "RotateXYZ") +
         "type 60\nkey Enter\ntype 0\nkey Enter\ntype 30\nkey Enter\n"
-        "shot " + d + "rotated.png\ntext " + d + "rotated.txt\n"
+        "shot " + d + "rotated.png\ntext " + d + "rotated.txt\n" +
         // Front Plan, not setting the UCS.
-        "key F\nkey Enter\nkey Right\nkey Enter\n"
-        "shot " + d + "front.png\n"
+        test::SubMenuItem("View", "Front Plan") + "key Right\nkey Enter\n"
+        "shot " + d + "front.png\n" +
         // RotateXYZ again, then Wndw, Projection, Perspective at the cursor,
         // viewing distance 30, clipping distance 1, Auto centre.
-        "key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Enter\n"
-        "type 60\nkey Enter\ntype 0\nkey Enter\ntype 30\nkey Enter\n"
-        "key Esc\nkey Right\nkey Enter\nkey P\nkey Enter\nkey Right\nkey Enter\nkey Enter\n"
+        test::SubMenuItem("View", "RotateXYZ") + "type 60\nkey Enter\ntype 0\nkey Enter\ntype 30\nkey Enter\n" +
+        test::SideMenuItem("Wndw", "Projection") + "key Right\nkey Enter\nkey Enter\n"
         "type 30\nkey Enter\ntype 1\nkey Enter\nkey Enter\n"
         "shot " + d + "perspective.png\n";
     test::HeadlessRig run(r.dir, script);

@@ -8,6 +8,9 @@
 #include "shell/menus.h"
 #include "shell/program.h"
 #include "shell/shell.h"
+#include "display/regen.h"
+#include "support/screen_image.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -18,13 +21,8 @@ namespace {
 int Pattern(int x, int y) { return (x + 2 * y) % 7 == 0 ? 3 : ((x * y) % 11 == 0 ? 5 : 0); }
 
 // A program past start-up with a drawing open and the pattern drawn.
-struct EditorRig {
-    explicit EditorRig(const std::string& script, bool drawingOpen = true)
-        : dir(test::FreshDir()), rig(dir, script), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        InitBoxes(p.shell);
-        SetScreenMode(p.m.screen, 12);
+struct EditorRig : test::ProgramRig {
+    explicit EditorRig(const std::string& script, bool drawingOpen = true) : ProgramRig(script) {
         p.cfg.Mouse.SetMode(MouseMode::Pointer);
         for (int y = 8; y < 300; ++y)
             for (int x = 0; x < 200; ++x) SetPixel(p.m.screen, x, y, Pattern(x, y));
@@ -41,9 +39,6 @@ struct EditorRig {
                 if (Pixel(x, y) != Pattern(x, y)) return false;
         return true;
     }
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 TEST(SideMenu, WithoutADrawingOnlyTheMessageIsShown) {
@@ -235,11 +230,35 @@ TEST(SideMenu, ACommandRunsWithThePanelOff) {
     EXPECT_TRUE(r.PatternIntact(10, 8, 103, 99));
 }
 
+// A house of three objects in three colours, around the origin.
+void DrawHouse(test::ProgramRig& r) {
+    r.NewDrawing("HOUSE");
+    CurrentAttributes& a = r.p.attrs;
+    a.LineColor = 14;
+    r.AddObject({{{-3, -3, 0}, {3, -3, 0}, {3, 1, 0}, {-3, 1, 0}, {-3, -3, 0}}}, true, {0, -1, 0});
+    a.LineColor = 12;
+    r.AddObject({{{-3.5f, 1, 0}, {0, 4, 0}, {3.5f, 1, 0}, {-3.5f, 1, 0}}}, true, {0, 2, 0});
+    a.LineColor = 11;
+    r.AddObject({{{-0.75f, -3, 0}, {-0.75f, -0.5f, 0}, {0.75f, -0.5f, 0}, {0.75f, -3, 0}},
+                 {{-2.5f, -1, 0}, {-1.5f, -1, 0}, {-1.5f, 0, 0}, {-2.5f, 0, 0}, {-2.5f, -1, 0}},
+                 {{1.5f, -1, 0}, {2.5f, -1, 0}, {2.5f, 0, 0}, {1.5f, 0, 0}, {1.5f, -1, 0}}},
+                false);
+}
+
 TEST(SideMenu, Screenshot) {
-    // Grup running with Rotate highlighted.
-    EditorRig r("key G\nkey Enter\nkey Down\nkey Down\n");
-    r.RunUntilScriptEnds();
-    EXPECT_TRUE(SaveScreenPng(r.p.m.screen, r.dir + "/side_menu.png"));
+    // In each screen mode: the drawing regenerated in window 1, the editor
+    // entered over it, Grup running with Rotate highlighted.
+    for (int mode : {8, 9, 12}) {
+        SCOPED_TRACE(mode);
+        test::ProgramRig r(test::SideHeading("Grup") + "key Down\nkey Down\n", mode);
+        DrawHouse(r);
+        RegenerateAllWindows(r.p);
+        DrawMenuBar(r.p);
+        EXPECT_THROW(RunDrawingEditor(r.p), ScriptExhausted);
+        const std::string name = "side_menu_mode" + std::to_string(mode);
+        EXPECT_TRUE(SaveScreenPng(r.p.m.screen, r.dir + "/" + name + ".png"));
+        EXPECT_TRUE(test::ScreenMatchesImage(r.p.m.screen, name));
+    }
 }
 
 }  // namespace

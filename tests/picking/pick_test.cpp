@@ -18,28 +18,14 @@ namespace {
 // the neutral view, so a point (x, y, z) is listed at (x, y) exactly; the
 // pick box is 0.2 units (two pixels) to each side. "$D" in the script stands
 // for the test directory.
-std::string InDir(std::string script, const std::string& dir) {
-    for (size_t at; (at = script.find("$D")) != std::string::npos;) script.replace(at, 2, dir);
-    return script;
-}
-
-struct PickRig {
-    explicit PickRig(const std::string& script)
-        : dir(test::FreshDir()), rig(dir, InDir(script, dir)), p(*rig.machine) {
-        ConfigStartupValues(p.cfg);
-        ConfigDefaults(p.cfg);
-        SetScreenMode(p.m.screen, 12);
+struct PickRig : test::ProgramRig {
+    explicit PickRig(const std::string& script) : ProgramRig(script) {
         p.cfg.Aperture = 2;
-        WindowSet& ws = p.windows;
-        ResetWindows(ws, 12);
-        WindowRecord& w = ws.Window[0];
+        WindowRecord& w = Win();
         w.IsOpen = 1;
         w.PortX1 = 0, w.PortY1 = 40, w.PortX2 = 640, w.PortY2 = 440;
         w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 64, w.PlaneY2 = 40;
-        EXPECT_EQ(p.db.file.Open(p.m.fs, "C:\\T.GVF", OpenMode::ReadWrite), 0);
-        p.db.file.WriteBytes(std::string(kDrawingHeaderBytes, '\0'));
-        p.db.file.WriteI16(0);
-        p.db.DataEnd = kFirstRecordPos;
+        OpenScratchDrawing(false);
     }
 
     // Writes an object of polyline records; answers its header position.
@@ -78,10 +64,6 @@ struct PickRig {
                 if (GetPixel(p.m.screen, x, y) != 0) return false;
         return true;
     }
-
-    std::string dir;
-    test::HeadlessRig rig;
-    Program p;
 };
 
 bool Same(Point3 a, Point3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }

@@ -7,6 +7,7 @@
 
 #include "database/config.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -43,10 +44,12 @@ TEST(Robustness, RandomInputNeverBreaksTheProgram) {
         r.p.cfg.Mouse.SetMode(MouseMode::Pointer);
         r.p.cfg.MouseSelected = 2;
         ASSERT_EQ(WriteConfigFile(r.p.m.fs, kConfigFileName, r.p.cfg), 0);
-        // Half the runs start in the drawing editor of a new drawing.
+        // Half the runs start in the drawing editor of a new drawing: sign-on;
+        // File, Create, Drawing, the name and the defaults; Edit, CAD/CAM.
         const std::string start = seed % 2 == 0 ? "" :
-            "key Enter\nkey Down\nkey Enter\nkey Enter\ntype R" + std::to_string(seed) +
-            "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Right\nkey Enter\n";
+            "key Enter\n" + test::PullDownItem("File", "File", "Create") + "key Enter\ntype R" +
+            std::to_string(seed) + "\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n" +
+            test::PullDownItem("File", "Edit", "CAD/CAM");
         test::HeadlessRig run(r.dir, start + RandomScript(seed, 1500));
         int code = test::RunProgramScript(run);
         EXPECT_TRUE(code == kExitQuit || code == kExitScriptEnded) << "seed " << seed << " exit " << code;

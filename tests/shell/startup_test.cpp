@@ -6,6 +6,8 @@
 #include "shell/program.h"
 #include "ui/prompt.h"
 #include "shell/shell.h"
+#include "support/screen_image.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -39,12 +41,23 @@ TEST(StartUp, ChoosingVgaRestartsWithSixtyRows) {
 TEST(StartUp, QuitAsksAndNoGoesBack) {
     std::string dir = test::FreshDir();
     // First run to VGA, then File, Quit: No; Quit again: Yes.
-    test::HeadlessRig rig(dir,
-                          "key Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n"
-                          "key Q\nkey Enter\nkey Enter\n"
-                          "key Enter\nkey Right\nkey Enter\n");
+    const std::string quit = test::PullDownItem("File", "File", "Quit");
+    test::HeadlessRig rig(dir, "key Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n" + quit + "key Enter\n" +
+                                   quit + "key Right\nkey Enter\n");
     EXPECT_EQ(test::RunProgramScript(rig), kExitQuit);
     EXPECT_EQ(test::ReadHostFile(dir + "/vexal.def").size(), 786u);
+}
+
+TEST(StartUp, SignOnThenTheMenuBar) {
+    // Stopped at the sign-on box; after a key, with the File pull-down open.
+    const std::pair<const char*, const char*> stops[] = {{"", "sign_on"}, {"key Enter\n", "menu_bar"}};
+    for (auto [script, image] : stops) {
+        std::string dir = test::FreshDir();
+        test::WriteVgaSettings(dir);
+        test::HeadlessRig rig(dir, script);
+        EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
+        EXPECT_TRUE(test::ScreenMatchesImage(rig.machine->screen, image));
+    }
 }
 
 TEST(StartUp, UnreadableSettingsEndTheProgramWithTheNumber) {

@@ -3,22 +3,19 @@
 #include "shell/file_commands.h"
 #include "database/drawing_file.h"
 #include "shell/menus.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
 namespace {
 
-// Leaves the side menu: row 8, right column, Enter.
-const char* kExitEditor = "key Esc\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
-                          "key Right\nkey Enter\n";
-
 TEST(Touchup, AdditionsStayBehindTheEndOfTheData) {
-    // Touchup, Continue; Line: start at the cursor, one end point, then cancel
-    // the next with the tools' Exit and leave the editor. Then Touchup again
-    // and straight out.
-    test::ProgramRig r(std::string("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Right\nkey Enter\n"
-                                   "key Esc\nkey E\nkey Enter\nkey Esc\nkey E\nkey Enter\n") +
-                       kExitEditor + "key Enter\n" + kExitEditor);
+    // Touchup, Continue; Line: start at the cursor, one end point, then the
+    // next end point and the next start cancelled; leave the editor. Then
+    // Touchup again and straight out.
+    const std::string exitEditor = test::SideHeading("Exit");
+    test::ProgramRig r("key Enter\n" + test::SideMenuItem("Line", "Line") + "key Enter\nkey Right\nkey Enter\n" +
+                       test::CancelPoint() + test::CancelPoint() + exitEditor + "key Enter\n" + exitEditor);
     Program& p = r.p;
     ASSERT_EQ(MakeNewFiles(p, DrawingKind::Drawing, "TU"), 0);
     ASSERT_EQ(StartNewDrawing(p), 0);
@@ -40,7 +37,7 @@ TEST(Touchup, AdditionsStayBehindTheEndOfTheData) {
 }
 
 TEST(Touchup, AFailedWriteWhenLeavingIsReportedAndTheAdditionsStay) {
-    test::ProgramRig r(std::string("key Enter\n") + kExitEditor + "text $D/message.txt\nkey Enter\n");
+    test::ProgramRig r("key Enter\n" + test::SideHeading("Exit") + "text $D/message.txt\nkey Enter\n");
     Program& p = r.p;
     ASSERT_EQ(MakeNewFiles(p, DrawingKind::Drawing, "TU"), 0);
     ASSERT_EQ(StartNewDrawing(p), 0);

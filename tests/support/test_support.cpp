@@ -51,26 +51,19 @@ void WriteHostFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace tess::test
 
-#include "platform/headless/script.h"
 #include "shell/program.h"
 
 namespace tess::test {
-
-HeadlessRig::HeadlessRig(const std::string& dir, std::string script) {
-    // "$D" in a script stands for the test directory.
-    for (size_t at; (at = script.find("$D")) != std::string::npos;) script.replace(at, 2, dir);
-    ScriptParseResult parsed = ParseScript(script);
-    EXPECT_EQ(parsed.error, "");
-    host = std::make_unique<HeadlessHost>(std::move(parsed.commands));
-    machine = std::unique_ptr<Machine>(new Machine{*host, {}, MakeFileSystem(dir), {}});
-    machine->ports.startDir = dir;
-}
 
 int RunProgramScript(HeadlessRig& rig) { return RunProgram(*rig.machine); }
 
 }  // namespace tess::test
 
+#include "construction/lines.h"
+#include "database/directories.h"
+#include "database/drawing_file.h"
 #include "database/object_writer.h"
+#include "shell/file_commands.h"
 #include "shell/menus.h"
 
 namespace tess::test {
@@ -93,13 +86,7 @@ Le& Le::f32(float v) {
     return *this;
 }
 
-void WriteVgaSettings(const std::string& dir) {
-    ConfigFile c;
-    ConfigStartupValues(c);
-    ConfigDefaults(c);
-    SetScreenGeometry(c.Units, 12);
-    ASSERT_EQ(WriteConfigFile(MakeFileSystem(dir), kConfigFileName, c), 0);
-}
+void WriteVgaSettings(const std::string& dir) { WriteBuiltInSettings(MakeFileSystem(dir), 12); }
 
 int16_t I16At(const std::string& bytes, size_t at) {
     int16_t v = 0;
@@ -108,14 +95,23 @@ int16_t I16At(const std::string& bytes, size_t at) {
     return v;
 }
 
-ProgramRig::ProgramRig(const std::string& script) : dir(FreshDir()), rig(dir, script), p(*rig.machine) {
-    ConfigStartupValues(p.cfg);
-    ConfigDefaults(p.cfg);
-    SetScreenGeometry(p.cfg.Units, 12);
-    SetScreenMode(p.m.screen, 12);
-    InitBoxes(p.shell);
-    ResetWindows(p.windows, 12);
-    FitLimits(Win(), p.windows.Limits);
+ProgramRig::ProgramRig(const std::string& script, int mode)
+    : dir(FreshDir()), rig(dir, script), p(*rig.machine) {
+    StartProgram(p, mode);
+}
+
+void ProgramRig::NewDrawing(const std::string& name) {
+    ComputeDrawingDir(p);
+    EXPECT_EQ(CheckNewName(p, DrawingKind::Drawing, name), 0);
+    ResetViewForNewDrawing(p);
+    EXPECT_EQ(MakeNewFiles(p, DrawingKind::Drawing, name), 0);
+    EXPECT_EQ(StartNewDrawing(p), 0);
+}
+
+void ProgramRig::AddObject(const std::vector<std::vector<Point3>>& lines, bool closed, Point3 centre) {
+    for (const auto& l : lines) EXPECT_EQ(AppendPolyline(p.db, l), 0);
+    EXPECT_EQ(CloseObject(p.db, p.tables.DisplayList, closed, centre, p.attrs), 0);
+    EXPECT_EQ(OpenNextObject(p), 0);
 }
 
 void ProgramRig::OpenScratchDrawing(bool openObject) {

@@ -24,20 +24,9 @@ void WriteHostFile(const std::string& path, const std::string& bytes);
 
 }  // namespace tess::test
 
-#include <memory>
-
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "support/program_start.h"
 
 namespace tess::test {
-
-// A headless machine whose drive C: is a test directory, fed by a script in
-// which "$D" stands for that directory.
-struct HeadlessRig {
-    HeadlessRig(const std::string& dir, std::string script);
-    std::unique_ptr<HeadlessHost> host;
-    std::unique_ptr<Machine> machine;
-};
 
 // Runs the whole program on a script in a directory; answers its exit code.
 // The rig keeps the screen as the program left it.
@@ -73,13 +62,18 @@ void WriteVgaSettings(const std::string& dir);
 // The i16 at a 0-based offset of a byte string.
 int16_t I16At(const std::string& bytes, size_t at);
 
-// A program past start-up in screen mode 12: the built-in settings, the
-// boxes, the windows reset (window 1 full-screen, the limits fitted), fed by
-// a script, with drive C: at a fresh test directory.
+// A program past start-up (StartProgram) in a screen mode, 12 unless
+// given, fed by a script, with drive C: at a fresh test directory.
 struct ProgramRig {
-    explicit ProgramRig(const std::string& script = "");
+    explicit ProgramRig(const std::string& script = "", int mode = 12);
     WindowRecord& Win(int n = 1) { return p.windows.Window[n - 1]; }
     std::string Row(int r) { return ReadRow(p.m.screen, r); }
+    // A new drawing NAME.gvf in the drawing directory (drive C:), made as
+    // File, Create makes it, with its first object under construction.
+    void NewDrawing(const std::string& name);
+    // Appends one object of polylines to the drawing (closed: a surface with
+    // its centre) and opens the next.
+    void AddObject(const std::vector<std::vector<Point3>>& lines, bool closed, Point3 centre = {});
     // A scratch drawing C:\T.GVF: an 898-byte header of zeros and the 0 word;
     // with `openObject` also the first object under construction.
     void OpenScratchDrawing(bool openObject);

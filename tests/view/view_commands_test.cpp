@@ -5,6 +5,8 @@
 #include <string>
 
 #include "shell/program.h"
+#include "display/regen.h"
+#include "support/screen_image.h"
 #include "support/test_support.h"
 #include "display/projection.h"
 #include "display/screen_pick.h"
@@ -190,6 +192,33 @@ TEST(ProjectionItem, CancelledDistanceChangesNothing) {
         EXPECT_EQ(r.Win().ViewDistance, 0) << script;
         EXPECT_FALSE(r.Regenerated()) << script;
     }
+}
+
+TEST(ProjectionItem, PerspectivePictureOfABox) {
+    // Perspective, the vanishing point at the cursor (the origin), viewing
+    // distance 12, clipping distance 1, Auto centre.
+    test::ProgramRig r("key Right\nkey Enter\nkey Enter\ntype 12\nkey Enter\ntype 1\nkey Enter\nkey Enter\n");
+    r.NewDrawing("BOX");
+    // A cube of side 4 on the origin: bottom and top faces and the four
+    // uprights, and a square of ground around it.
+    const float s = 2;
+    r.AddObject({{{-s, -s, 0}, {s, -s, 0}, {s, s, 0}, {-s, s, 0}, {-s, -s, 0}}}, true, {0, 0, 0});
+    r.AddObject({{{-s, -s, 2 * s}, {s, -s, 2 * s}, {s, s, 2 * s}, {-s, s, 2 * s}, {-s, -s, 2 * s}}}, true,
+                {0, 0, 2 * s});
+    r.AddObject({{{-s, -s, 0}, {-s, -s, 2 * s}}, {{s, -s, 0}, {s, -s, 2 * s}},
+                 {{s, s, 0}, {s, s, 2 * s}}, {{-s, s, 0}, {-s, s, 2 * s}}},
+                false);
+    r.p.attrs.LineColor = 10;
+    r.AddObject({{{-3 * s, -3 * s, 0}, {3 * s, -3 * s, 0}, {3 * s, 3 * s, 0}, {-3 * s, 3 * s, 0},
+                  {-3 * s, -3 * s, 0}}},
+                false);
+    WindowRecord& w = r.Win();
+    w.AngleX = 300;  // seen from the front, above
+    SetViewSinesCosines(w);
+    RegenerateAllWindows(r.p);
+    ProjectionItem(r.p);
+    EXPECT_EQ(w.Projection, kPerspective);
+    EXPECT_TRUE(test::ScreenMatchesImage(r.p.m.screen, "perspective_box"));
 }
 
 TEST(ScreenPickWindow, ViewPlaneIsTheScreenInPixels) {
