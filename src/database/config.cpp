@@ -201,6 +201,28 @@ void Keep(T& v, T lo, T hi, T fallback) {
     if (v < lo || v > hi) v = fallback;
 }
 
+// The keys without which no box, pull-down or message can be answered or
+// left. Each must be a scan code a key can give (1..127) and differ from the
+// others; otherwise the table is unusable.
+bool KeyTableUsable(const KeyCodes& k) {
+    static constexpr KeyRole kEssential[] = {KeyRole::Escape, KeyRole::Enter, KeyRole::Up,
+                                             KeyRole::Down,   KeyRole::Left,  KeyRole::Right};
+    for (size_t i = 0; i < std::size(kEssential); ++i) {
+        const int16_t code = k[kEssential[i]];
+        if (code < 1 || code > 127) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (k[kEssential[j]] == code) return false;
+    }
+    return true;
+}
+
+// The colour an attribute shows as: its saved palette value, or the mode's
+// default colour when none is saved.
+uint32_t ShownColour(int mode, const std::array<int32_t, 16>& palette, int attribute) {
+    const int32_t v = palette[static_cast<size_t>(attribute)];
+    return v != 0 ? PaletteValueToRgb(mode, v) : kStandardColours[static_cast<size_t>(attribute)];
+}
+
 }  // namespace
 
 void SetStandardKeyCodes(KeyCodes& k) {
@@ -266,9 +288,14 @@ void ConfigDefaults(ConfigFile& c) {
 //   0..15 [14, 4, 0]; FillPattern outside 0..29 [0];
 //   AutoSize not finite or <= 0 [6]; TutorPage < 0 [0];
 //   directory switches other than "On " and "Off" ["Off"];
-//   SavedPalette entries that are no colour value of the mode [0].
-// Everything else (marks, key codes, patterns, line style, paths, driver
-// codes) is used as data and cannot do harm.
+//   SavedPalette entries that are no colour value of the mode [0];
+//   a key table whose Escape, Enter or arrow keys are no scan code or
+//   coincide [the standard table, which every keyboard type uses];
+//   text roles (Top Text, Menu Text, Data Text, Help Text, Error Text,
+//   Input Text) that show in the colour of the background, attribute 0, so
+//   that their text would be invisible [the role's default].
+// Everything else (marks, other key codes, patterns, line style, paths,
+// driver codes) is used as data and cannot do harm.
 void GuardConfig(ConfigFile& c) {
     UnitsAndScreen& u = c.Units;
     const int mode = VideoModeSettings(u.VideoMode).VideoMode;
@@ -316,6 +343,14 @@ void GuardConfig(ConfigFile& c) {
 
     for (int32_t& p : c.SavedPalette)
         if (!ValidPaletteValue(mode, p)) p = 0;
+
+    if (!KeyTableUsable(c.Keys)) SetStandardKeyCodes(c.Keys);
+
+    const uint32_t background = ShownColour(mode, c.SavedPalette, 0);
+    for (ColourRole r : {ColourRole::TopText, ColourRole::MenuText, ColourRole::DataText,
+                         ColourRole::HelpText, ColourRole::ErrorText, ColourRole::InputText})
+        if (ShownColour(mode, c.SavedPalette, c.Colours[r]) == background)
+            c.Colours[r] = kDefaultColourRoles[static_cast<size_t>(r)];
 }
 
 std::vector<uint8_t> SerializeConfig(const ConfigFile& c) {

@@ -8,6 +8,7 @@
 #include "display/format_length.h"
 #include "display/projection.h"
 #include "display/regen.h"
+#include "platform/screen.h"
 #include "ui/prompt.h"
 
 namespace tess {
@@ -24,6 +25,22 @@ EditResult AskLine(DisplayContext& p, std::string_view prompt, int column, int l
     EditResult r = EditLine(p, column, limit, initial);
     PopPrompt(p);
     return r;
+}
+
+// A length typed after a prompt (limit 25, read with units) and multiplied
+// by `scale` into `value`; an answer that does not give a finite value is
+// refused and asked again. A cancelled prompt leaves `value` as it was.
+void AskFiniteLength(DisplayContext& p, std::string_view prompt, int column, const std::string& initial,
+                     float scale, float& value) {
+    for (;;) {
+        EditResult r = AskLine(p, prompt, column, 25, initial);
+        if (r.cancelled) return;
+        const float typed = ParseLength(r.text, p.UnitsMode) * scale;
+        if (std::isfinite(typed)) {
+            value = typed;
+            return;
+        }
+    }
 }
 
 // Index 1.. of `answer` among `names`, 0 when it is none of them.
@@ -174,7 +191,7 @@ void AskDrawingLimits(DisplayContext& p) {
         EditResult r = AskLine(p, "Area? Length of longest side =", 31, 25, Length(p, side));
         if (r.cancelled) continue;  // the limits must be given
         const float h = std::fabs(ParseLength(r.text, p.UnitsMode)) / 2;
-        if (h == 0) {
+        if (h == 0 || !std::isfinite(h)) {
             ShowMessage(p, "Invalid length !");
             continue;
         }
@@ -200,11 +217,9 @@ void AutoSizeItem(DisplayContext& p) {
     float& size = p.cfg.AutoSize;
     const std::string a = AskChoice(p, "Automatic sizing < Length > < Pixels >");
     if (a == "Pixels") {
-        EditResult r = AskLine(p, "Size in pixels =", 17, 25, Trim(StrNum(size / unitsPerPixel)));
-        if (!r.cancelled) size = ParseLength(r.text, p.UnitsMode) * unitsPerPixel;
+        AskFiniteLength(p, "Size in pixels =", 17, Trim(StrNum(size / unitsPerPixel)), unitsPerPixel, size);
     } else if (a == "Length") {
-        EditResult r = AskLine(p, "Length =", 9, 25, Length(p, size));
-        if (!r.cancelled) size = ParseLength(r.text, p.UnitsMode);
+        AskFiniteLength(p, "Length =", 9, Length(p, size), 1, size);
     }
     if (size == 0) size = 6 * unitsPerPixel;
     ApplyAutoSize(p);
@@ -217,7 +232,8 @@ void EditorStatus(DisplayContext& p) {
     const long long els = static_cast<long long>(list.ElemPages) * kDisplayPageLast + list.ElemCount;
     WriteText(p.m.screen, 1, 36, "Els=" + Trim(StrInt(els)), data);
     WriteText(p.m.screen, 1, 49, "Surfs=" + Trim(StrInt(list.SurfCount)), data);
-    WriteText(p.m.screen, 1, 62, "Font=" + p.text.FontName, data);
+    // The font's host name, in screen characters.
+    WriteText(p.m.screen, 1, 62, "Font=" + Utf8ToCp437(p.text.FontName), data);
 }
 
 }  // namespace tess

@@ -340,9 +340,14 @@ void CursorSpacingDialogue(InputContext& p) {
     for (int i = 0; i < 3; ++i) {
         float& s = p.drawing.CursorSpacing[i];
         bool cancelled = false;
-        std::string t = AskLine(p, kPrompts[i], 25, Trim(StrNum(s)), cancelled);
+        float typed = 0;
+        do {
+            // A spacing that is not finite would stop the cursor for good: asked again.
+            std::string t = AskLine(p, kPrompts[i], 25, Trim(StrNum(s)), cancelled);
+            if (!cancelled) typed = ParseLength(t, p.UnitsMode);
+        } while (!cancelled && !std::isfinite(typed));
         if (cancelled) break;
-        s = ParseLength(t, p.UnitsMode);
+        s = typed;
     }
     p.point.EntryMode = 0;
 }

@@ -622,4 +622,75 @@ std::string ReadRow(const Screen& s, int row) {
     return out;
 }
 
+// ---------------------------------------------------------------------------
+// Host text as screen characters
+
+namespace {
+
+// Decodes one UTF-8 character at `i` and moves past it; -1 (one byte
+// consumed) for bytes that do not form a character.
+long DecodeUtf8(std::string_view t, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(t[k]); };
+    const unsigned char lead = byte(i);
+    int extra = 0;
+    long cp = 0, min = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, min = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, min = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return -1;
+    }
+    if (i + extra >= t.size()) {
+        ++i;
+        return -1;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return -1;
+        }
+        cp = cp << 6 | (byte(i + k) & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    return cp;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+    // The code page's own table, read backwards: code point -> code.
+    static const std::vector<std::pair<long, uint8_t>> kCodes = [] {
+        std::vector<std::pair<long, uint8_t>> v;
+        for (int c = 1; c < 256; ++c) {
+            if (c == static_cast<uint8_t>(kEndMarker)) continue;
+            const std::string u = Cp437ToUtf8(static_cast<uint8_t>(c));
+            size_t i = 0;
+            const long cp = DecodeUtf8(u, i);
+            if (cp >= 0 && i == u.size()) v.emplace_back(cp, static_cast<uint8_t>(c));
+        }
+        std::sort(v.begin(), v.end());
+        return v;
+    }();
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const long cp = DecodeUtf8(utf8, i);
+        if (cp >= 0 && cp < 0x80) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        auto it = std::lower_bound(kCodes.begin(), kCodes.end(), std::make_pair(cp, uint8_t{0}));
+        out += cp >= 0 && it != kCodes.end() && it->first == cp ? static_cast<char>(it->second) : '?';
+    }
+    return out;
+}
+
 }  // namespace tess

@@ -213,5 +213,10 @@ const std::array<std::array<uint8_t, 8>, 256>& Glyphs();
 
 // Unicode text of a code page 437 character (for text dumps).
 std::string Cp437ToUtf8(uint8_t c);
+// UTF-8 text (host file names) as screen characters: each character becomes
+// its code page 437 code where the code page has it, and "?" where it does
+// not or where the bytes are no valid UTF-8. The end marker (254) is never
+// produced, so the result shows whole.
+std::string Utf8ToCp437(std::string_view utf8);
 
 }  // namespace tess

@@ -7,6 +7,7 @@
 #include "database/drawing_file.h"
 #include "database/layer_file.h"
 #include "database/numerics.h"
+#include "platform/screen.h"
 #include "ui/boxes.h"
 #include "ui/prompt.h"
 
@@ -47,6 +48,13 @@ std::string EntryText(const UiContext& p, int k) {
     return end == std::string::npos ? e : e.substr(0, end);
 }
 
+// A host name as a list row: in screen characters, and cut with the mark
+// when it is longer than a row. Opening uses the full name kept beside it.
+std::string ShownName(const std::string& hostName) {
+    const std::string shown = Utf8ToCp437(hostName);
+    return shown.size() <= 15 ? shown : shown.substr(0, 14) + kCutMark;
+}
+
 // Reads the names of the files the mode lists into DirEntries.
 void BuildFileList(UiContext& p, int mode) {
     PickerState& ps = p.picker;
@@ -66,14 +74,13 @@ void BuildFileList(UiContext& p, int mode) {
     ps.FullNames.assign(1, "");
     ps.Count = 0;
     for (const DirEntry& e : found) {
+        ++ps.Count;
+        SetDirEntry(p.tables.DirEntries, ps.Count, ShownName(e.name) + kEndMarker);
+        ps.FullNames.push_back(dir + e.name);
         if (ps.Count == kMaxDirEntries) {
             ShowMessage(p, "Too many directory entries !");
             break;
         }
-        ++ps.Count;
-        std::string shown = e.name.size() <= 15 ? e.name : e.name.substr(0, 14) + kCutMark;
-        SetDirEntry(p.tables.DirEntries, ps.Count, shown + kEndMarker);
-        ps.FullNames.push_back(dir + e.name);
     }
 }
 
@@ -124,10 +131,6 @@ int Accept(UiContext& p, int mode, int k) {
         return 1;
     }
     ps.PickedIndex = k;
-    if (EntryText(p, k).back() == kCutMark) {
-        ShowMessage(p, "Name too long !");
-        return 0;
-    }
     ps.ChosenPath = ps.FullNames[k];
     size_t cut = ps.ChosenPath.find_last_of("\\:");
     ps.ChosenName = cut == std::string::npos ? ps.ChosenPath : ps.ChosenPath.substr(cut + 1);

@@ -58,9 +58,18 @@ bool HighlightFirst(UiContext& p) {
     return false;
 }
 
+// Writes a choice line or message over the whole row: what the row showed
+// before must neither stay visible behind a short text nor offer its own
+// "<" to the choice scan.
+void WriteChoiceText(UiContext& p, std::string_view text, int colour) {
+    std::string line(text);
+    if (line.size() < static_cast<size_t>(kCols)) line.resize(kCols, ' ');
+    WriteText(p.m.screen, 1, 1, line, colour);
+}
+
 void DrawChoiceLine(UiContext& p, std::string_view text, int colour) {
     p.prompt.LineImage = SaveBlock(p.m.screen, 0, 0, Screen::kWidth - 1, 7);
-    WriteText(p.m.screen, 1, 1, text, colour);
+    WriteChoiceText(p, text, colour);
 }
 
 std::string AskChoiceIn(UiContext& p, std::string_view text, int colour, ChoiceMode mode) {
@@ -140,7 +149,7 @@ std::string AskChoiceIn(UiContext& p, std::string_view text, int colour, ChoiceM
             PutBlock(p.m.screen, ps.LineImage, 0, 0);
             RunHelpKey(p, e.scan);
             ps = saved;
-            WriteText(p.m.screen, 1, 1, text, colour);
+            WriteChoiceText(p, text, colour);
             ToggleChoice(p, ps.ChoiceLt, ps.ChoiceGt);
         } else if (e.ch > 0) {
             char want = static_cast<char>(std::toupper(e.ch));
@@ -161,6 +170,15 @@ done:
     ps.LastChoice = answer;
     if (!keepLine) PutBlock(p.m.screen, ps.LineImage, 0, 0);
     return answer;
+}
+
+// True when the collected characters end in the exponent letter of a
+// number ("1e", "2.5D"), so that a sign after them belongs to the exponent.
+bool ExponentPending(const std::string& g) {
+    if (g.size() < 2) return false;
+    const char e = g.back(), before = g[g.size() - 2];
+    return (e == 'e' || e == 'E' || e == 'd' || e == 'D') &&
+           ((before >= '0' && before <= '9') || before == '.');
 }
 
 }  // namespace
@@ -277,7 +295,9 @@ float ParseLength(std::string_view text, int u) {
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == kEndMarker) break;
-        if (c == '-') {
+        if ((c == '-' || c == '+') && ExponentPending(g)) {
+            g += c;  // the sign of an exponent: "1e-3" is .001
+        } else if (c == '-') {
             negative = true;
         } else if (c == '+') {
         } else if (c == ' ') {

@@ -60,7 +60,10 @@ EditResult EditLine(UiContext& p, int column, int limit, std::string_view text);
 std::string AskLine(UiContext& p, const std::string& prompt, int limit, const std::string& initial,
                     bool& cancelled);
 
-// A typed length in drawing units (inches) for a measurement mode.
+// A typed length in drawing units (inches) for a measurement mode. A number
+// may carry an exponent ("1e-3" is .001, "2.5E+2" 250). A length beyond the
+// single-precision range comes out infinite (or NaN), which no caller
+// accepts: a number question asks again.
 float ParseLength(std::string_view text, int unitsMode);
 
 // Waits for a key or a mouse event.

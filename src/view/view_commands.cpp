@@ -16,13 +16,28 @@ namespace {
 
 Point3 CursorPoint(const WindowRecord& w) { return w.UcsOrigin + w.CursorOffset; }
 
-// Asks one view angle; false when the prompt was cancelled.
+// Takes the whole turns out of an angle of any finite size exactly:
+// v - (round(v) \ 360) x 360, computed as the remainder of round(v) so that
+// no 32-bit quotient is needed (3E9 gives 120). The result lies strictly
+// between -359.5 and 359.5, where NormaliseAngle takes no more turns out and
+// only rounds it to three decimals.
+float WithoutWholeTurns(float v) {
+    const double whole = std::nearbyint(static_cast<double>(v));  // halves to even
+    return static_cast<float>((static_cast<double>(v) - whole) + std::fmod(whole, 360.0));
+}
+
+// Asks one view angle; false when the prompt was cancelled. An angle that
+// is not a finite single-precision number is refused and asked again.
 bool AskAngle(InputContext& p, const char* prompt, float& angle, float& sine, float& cosine) {
-    PushPrompt(p, prompt);
-    EditResult r = EditLine(p, 13, 15, Trim(StrNum(angle)));
-    PopPrompt(p);
-    if (r.cancelled) return false;
-    angle = NormaliseAngle(static_cast<float>(Val(r.text)));
+    float typed = 0;
+    do {
+        PushPrompt(p, prompt);
+        EditResult r = EditLine(p, 13, 15, Trim(StrNum(angle)));
+        PopPrompt(p);
+        if (r.cancelled) return false;
+        typed = static_cast<float>(Val(r.text));
+    } while (!std::isfinite(typed));
+    angle = NormaliseAngle(WithoutWholeTurns(typed));
     sine = ViewSine(angle);
     cosine = ViewCosine(angle);
     return true;
@@ -48,13 +63,17 @@ bool AskVanishingPoint(InputContext& p, Point3& point) {
 }
 
 // A perspective distance typed after its prompt; false when cancelled.
+// An answer that is not a finite length is refused and asked again.
 bool AskDistance(InputContext& p, const std::string& prompt, float minimum, float& value) {
-    PushPrompt(p, prompt);
-    EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, "");
-    PopPrompt(p);
-    if (r.cancelled) return false;
-    value = std::fabs(ParseLength(r.text, p.UnitsMode));
-    if (value < minimum) value = minimum;
+    float typed = 0;
+    do {
+        PushPrompt(p, prompt);
+        EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, "");
+        PopPrompt(p);
+        if (r.cancelled) return false;
+        typed = std::fabs(ParseLength(r.text, p.UnitsMode));
+    } while (!std::isfinite(typed));
+    value = typed < minimum ? minimum : typed;
     return true;
 }
 

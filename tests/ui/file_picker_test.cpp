@@ -52,7 +52,7 @@ TEST(FilePicker, FiveNamesOpenOnTheLastAndEmptyRowsChooseNothing) {
 }
 
 TEST(FilePicker, LetterJumpScrollAndLongNames) {
-    // "M" jumps to M12; Enter takes it. Then the long name cannot be chosen.
+    // "M" jumps to M12; Enter takes it. Then the long name, shown cut, opens.
     PickerRig r("key m\nkey Enter\nkey a\nkey a\nkey a\nkey Enter\nkey Enter\n");
     std::vector<std::string> names;
     for (int i = 0; i < 30; ++i) names.push_back(std::string(1, 'A' + i % 26) + std::to_string(i) + ".SRF");
@@ -62,7 +62,7 @@ TEST(FilePicker, LetterJumpScrollAndLongNames) {
     EXPECT_EQ(r.p.picker.ChosenName, "M12.SRF");
     EXPECT_TRUE(r.p.picker.PickedFile.IsOpen());
     EXPECT_EQ(r.p.picker.PickedFile.Pos(), 899);
-    EXPECT_EQ(FilePicker(r.p, picker::Parts), 0);  // A0, A26, then the cut name
+    EXPECT_EQ(FilePicker(r.p, picker::Parts), 1);  // A0, A26, then the cut name
     EXPECT_EQ(r.p.picker.PickedIndex, 3);
 }
 
