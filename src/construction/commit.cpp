@@ -5,6 +5,7 @@
 
 #include "construction/edit_context.h"
 #include "construction/lines.h"
+#include "construction/write_failure.h"
 #include "database/object_writer.h"
 #include "input/rubber_band.h"
 #include "ui/prompt.h"
@@ -62,6 +63,8 @@ void CommitSurface(EditContext& p, int n) {
     const int err = WriteSurface(p, n, centre);
     current = saved;
     if (err == 0) return;
+    // The figure drawn above was not written: the windows show the file.
+    ShowAsWritten(p);
     p.construction.CommitError = err;
     if (err != kCommitStopped) ShowFileError(p, err);
 }

@@ -4,6 +4,7 @@
 
 #include "construction/commit.h"
 #include "construction/edit_context.h"
+#include "construction/write_failure.h"
 #include "database/object_writer.h"
 #include "input/point_input.h"
 #include "ui/prompt.h"
@@ -14,12 +15,12 @@ namespace {
 
 Point3 Current(const EditContext& p) { return p.windows.CurrentPoint; }
 
-// The end of every command: no band state left, the file handed to the
-// system, a write failure shown.
+// The end of every command: no band state left, what it wrote on the disk,
+// a write failure shown.
 void EndCommand(EditContext& p, int err) {
     p.point.ConstructionState = cstate::None;
-    const int flushed = p.db.file.Flush();
-    if (err == 0) err = flushed;
+    const int synced = p.db.file.Sync();
+    if (err == 0) err = synced;
     if (err != 0 && err != kCommitStopped) ShowFileError(p, err);
 }
 
@@ -86,14 +87,24 @@ void LineCommand(EditContext& p) {
     while (err == 0 && AskPoint(p, "Start point @", cstate::None)) {
         SetBufferPoint(pts, 1, Current(p));
         SetBufferPoint(pts, 2, Current(p));
+        // The commit step lists and draws each segment before it is
+        // written; a segment that cannot be written goes again.
+        ListEnd listed = DisplayListEnd(p);
         if (!AskPoint(p, "End point @", cstate::FirstSegment)) continue;
         SetBufferPoint(pts, 2, Current(p));
-        if ((err = StartSeries(p)) != 0) break;
+        if ((err = StartSeries(p)) != 0) {
+            TakeBackUnwritten(p, listed);
+            break;
+        }
         for (;;) {
             SetBufferPoint(pts, 1, BufferPoint(pts, 2));
+            listed = DisplayListEnd(p);
             if (!AskPoint(p, "End point @", cstate::NextSegment)) break;
             SetBufferPoint(pts, 2, Current(p));
-            if ((err = ExtendSeries(p)) != 0) break;
+            if ((err = ExtendSeries(p)) != 0) {
+                TakeBackUnwritten(p, listed);
+                break;
+            }
         }
     }
     EndCommand(p, err);

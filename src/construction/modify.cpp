@@ -36,12 +36,12 @@ public:
         kept_.push_back({pos, std::move(old)});
         return true;
     }
-    // Writes an i16 at pos, keeping what was there.
-    int WriteI16(int64_t pos, int16_t v) {
-        if (!Keep(pos, 2)) return db_.file.error ? db_.file.error : dberr::Truncated;
+    // Writes bytes at pos in one piece, keeping what was there.
+    int Write(int64_t pos, const std::vector<uint8_t>& bytes) {
+        if (!Keep(pos, bytes.size())) return db_.file.error ? db_.file.error : dberr::Truncated;
         BinFile& f = db_.file;
         f.Seek(pos);
-        f.WriteI16(v);
+        f.WriteRaw(bytes.data(), bytes.size());
         const int flushed = f.Flush();
         return f.error ? f.error : flushed;
     }
@@ -147,18 +147,29 @@ int DeleteLastRecord(EditContext& p, bool onePoint) {
         return EndDataAt(db, b.start);
     }
     TakeAndMark(p, b, b.n - 1);
-    // The new 0 word and trailer go over the old last point, 12 bytes before
-    // the old trailer, and the leading count changes last: until then the
-    // record still reads as n points up to its old trailer.
+    // The leading count changes first, then the new trailer and 0 word go
+    // over the old last point in one write. A program stopped in between
+    // leaves a record whose trailer does not match its leading count, which
+    // loading repairs from that count to the shortened record; writing the
+    // trailer first would leave a record that reads cleanly with a wrong
+    // last point.
     const int16_t fewer = static_cast<int16_t>(b.n - 1);
     const int64_t newEnd = end - kPointBytes;
+    std::vector<uint8_t> count(2), tail(6);
+    lebytes::PutI16(count.data(), fewer);
+    lebytes::PutI16(tail.data(), fewer);
+    lebytes::PutI16(tail.data() + 2, b.code);
+    lebytes::PutI16(tail.data() + 4, 0);
     PatchLog log(db);
-    int err = log.Keep(newEnd, 2) ? EndDataAt(db, newEnd) : dberr::Truncated;
-    if (!err) err = log.WriteI16(newEnd - 4, fewer);
-    if (!err) err = log.WriteI16(newEnd - 2, b.code);
-    if (!err) err = log.WriteI16(b.leadN, fewer);
-    if (err) log.Undo();
-    return err;
+    int err = log.Write(b.leadN, count);
+    if (!err) err = log.Write(newEnd - 4, tail);
+    if (err) {
+        log.Undo();
+        return err;
+    }
+    db.DataEnd = newEnd;
+    db.file.Seek(newEnd);
+    return 0;
 }
 
 // The ElementEnd that ends just before `pos`: its start and the header
@@ -175,7 +186,8 @@ int64_t HeaderBefore(EditContext& p, int64_t pos, int64_t& endStart) {
     const int16_t again = f.ReadI16();
     if (f.error || code != again || (code != reccode::EndClosed && code != reccode::EndOpen))
         return 0;
-    if (header < p.drawing.RecordStart || header + kElementHeaderBytes > endStart) return 0;
+    // The stored position may be anything up to 2^31 - 1: added to in 64 bits.
+    if (header < p.drawing.RecordStart || int64_t{header} + kElementHeaderBytes > endStart) return 0;
     return header;
 }
 
@@ -201,13 +213,19 @@ int64_t PreviousObject(EditContext& p, int64_t empty, int64_t& endStart) {
 // The object at `header` becomes the object under construction again, with
 // the current layer and attributes; the data end where its ElementEnd began
 // (anything behind it, deleted objects included, is cut away).
+//
+// The data are cut first: a program stopped before the header is rewritten
+// leaves a finished header whose end is missing at the end of the data,
+// which loading takes back as the object under construction. Rewriting the
+// header first would leave an object under construction that still has its
+// ElementEnd, in the middle of the data.
 int ReopenPrevious(EditContext& p, int64_t header, int64_t endStart) {
     DrawingDb& db = p.db;
     PatchLog log(db);
     if (!log.Keep(header, kElementHeaderBytes) || !log.Keep(endStart, 2))
         return db.file.error ? db.file.error : dberr::Truncated;
-    int err = ReopenObjectAt(db, header, p.windows.CurrentPoint, p.attrs);
-    if (!err) err = EndDataAt(db, endStart);
+    int err = EndDataAt(db, endStart);
+    if (!err) err = ReopenObjectAt(db, header, p.windows.CurrentPoint, p.attrs);
     if (err) log.Undo();
     return err;
 }
@@ -226,11 +244,14 @@ int DeleteObjectAt(EditContext& p, int64_t header) {
     DrawingDb& db = p.db;
     MarkObject(p, header);
     PatchLog log(db);
-    // The new header and its 0 word are written over the old header.
+    // The new header and its 0 word are written over the old header in one
+    // write: ending the data there first would leave, to a program stopped
+    // in between, a drawing whose data end without an object under
+    // construction in front of the object's intact remains.
     if (!log.Keep(header, kElementHeaderBytes + 2))
         return db.file.error ? db.file.error : dberr::Truncated;
-    int err = EndDataAt(db, header);
-    if (!err) err = OpenObject(db, p.tables.DisplayList, p.windows.CurrentPoint, p.attrs);
+    db.DataEnd = header;
+    const int err = OpenObject(db, p.tables.DisplayList, p.windows.CurrentPoint, p.attrs);
     if (err) {
         log.Undo();
         return err;
@@ -251,10 +272,12 @@ Point3 AskCenter(EditContext& p) {
     return p.windows.CurrentPoint;
 }
 
+// The end of every command: what it wrote is on the disk before anything
+// else happens, and a failure is shown.
 void EndCommand(EditContext& p, int err) {
     p.point.ConstructionState = cstate::None;
-    const int flushed = p.db.file.Flush();
-    if (err == 0) err = flushed;
+    const int synced = p.db.file.Sync();
+    if (err == 0) err = synced;
     if (err) ShowFileError(p, err);
 }
 

@@ -20,6 +20,12 @@ int BinFile::Flush() {
     return e;
 }
 
+int BinFile::Sync() {
+    int e = file_.Sync();
+    if (e != 0 && error == 0) error = e;
+    return e;
+}
+
 bool BinFile::ReadFailed(void* buf, size_t n, int e) {
     if (n > 0) std::memset(buf, 0, n);
     if (error == 0) error = e != 0 ? e : fileerr::InputPastEnd;

@@ -112,6 +112,9 @@ public:
     void WriteFixed(std::string_view text, size_t n);
 
     int Flush();
+    // Flushes and has everything written since the last sync put on the
+    // disk (nothing to do when nothing was written).
+    int Sync();
 
     // First error since the last ClearError (0 = none).
     int error = 0;

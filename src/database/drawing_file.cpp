@@ -36,9 +36,45 @@ std::string WithExtension(const std::string& path, const std::string& ext) {
     return stem + ext;
 }
 
-// Where a file is built before it replaces `path`: the same directory, so
-// that the replacement is a rename on one disk.
-std::string TempNameFor(const std::string& path) { return WithExtension(path, ".$$$"); }
+// Creates a new file beside `path` (the same directory, so that a rename
+// from it stays on one disk) under a name that no file has: the name with
+// the extension `ext`, or when that is taken, with the extension's first
+// character and 01 to 99. Nothing that exists is opened, emptied or replaced;
+// the name made goes to `name`. Answers 0, fileerr::FileExists when every
+// name is taken, or the file error.
+int CreateBeside(const DosFileSystem& fs, const std::string& path, const std::string& ext, BinFile& f,
+                 std::string& name) {
+    for (int k = 0; k < 100; ++k) {
+        std::string e = ext;
+        if (k > 0) e = ext.substr(0, 2) + char('0' + k / 10) + char('0' + k % 10);
+        const std::string candidate = WithExtension(path, e);
+        const int err = f.Open(fs, candidate, OpenMode::CreateNew);
+        if (err == 0) name = candidate;
+        if (err != fileerr::FileExists) return err;
+    }
+    return fileerr::FileExists;
+}
+
+// Where a file is built before it replaces another.
+const char* const kScratchExtension = ".$$$";
+// The copy of a damaged drawing as it was before its end was cut.
+const char* const kDamagedCopyExtension = ".bak";
+
+// Copies `length` bytes from the start of `in` to `out` in blocks of 256
+// bytes and a last shorter one; 0 or the first error.
+int CopyBlocks(BinFile& in, BinFile& out, int64_t length) {
+    uint8_t block[256];
+    in.Seek(1);
+    out.Seek(1);
+    for (int64_t done = 0; done < length;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(sizeof block, length - done));
+        in.ReadInto(block, n);
+        out.WriteRaw(block, n);
+        if (in.error || out.error) return in.error ? in.error : out.error;
+        done += static_cast<int64_t>(n);
+    }
+    return 0;
+}
 
 // True when two DOS directories are the same host directory: a working copy
 // there would be the home file itself.
@@ -215,17 +251,22 @@ void AbandonOpening(DatabaseContext& p) {
 
 int NewNameStatus(DatabaseContext& p, DrawingKind kind, const std::string& name) {
     ComputeDrawingDir(p);
-    const std::string file = name + Extension(kind);
     const bool workingCopy = !WorkingCopyDir(p).empty();
-    BinFile probe;
-    int err = probe.Open(p.m.fs, p.drawing.DrawingDir + file, OpenMode::Read);
-    probe.Close();
-    // With a working copy the home file must be free as well: saving the
-    // copy would replace it.
-    if (err == fileerr::FileNotFound && workingCopy && FileExists(p.m.fs, HomeDir(p) + file)) err = 0;
-    if (err == 0) return fileerr::FileExists;
-    if (err == fileerr::FileNotFound) return 0;
-    return err;
+    // A drawing and a font of one name share its layer file, which a new
+    // drawing or font starts empty: a name either kind has is taken.
+    const DrawingKind other = kind == DrawingKind::Font ? DrawingKind::Drawing : DrawingKind::Font;
+    for (const DrawingKind k : {kind, other}) {
+        const std::string file = name + Extension(k);
+        BinFile probe;
+        int err = probe.Open(p.m.fs, p.drawing.DrawingDir + file, OpenMode::Read);
+        probe.Close();
+        // With a working copy the home file must be free as well: saving the
+        // copy would replace it.
+        if (err == fileerr::FileNotFound && workingCopy && FileExists(p.m.fs, HomeDir(p) + file)) err = 0;
+        if (err == 0) return fileerr::FileExists;
+        if (err != fileerr::FileNotFound) return err;
+    }
+    return 0;
 }
 
 void DiscardWorkingCopy(DatabaseContext& p) {
@@ -315,6 +356,236 @@ int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint
     return OpenObjectSilently(db, currentPoint, attrs);
 }
 
+namespace {
+
+// What reading the data of a drawing being loaded found.
+struct DataSurvey {
+    int error = 0;           // why reading stopped; 0: on a 0 word
+    int64_t stop = 0;        // the 0 word, or the damaged record
+    bool sound = false;      // ended cleanly with its object under construction
+    int64_t lastHeader = 0;  // the header of that object
+    // The end of the last complete object (where the records start when
+    // there is none), the records read one after the other from there, and
+    // where that run of records ends.
+    int64_t complete = 0;
+    std::vector<DbRecord> tail;
+    int64_t tailEnd = 0;
+};
+
+bool IsEndCode(int16_t c) { return c == reccode::EndClosed || c == reccode::EndOpen; }
+
+// True when an ElementEnd of `code` naming `header` stands at `pos`.
+bool EndRecordAt(BinFile& f, int64_t pos, int16_t code, int64_t header) {
+    uint8_t b[kElementEndBytes];
+    f.Seek(pos);
+    if (!f.ReadInto(b, sizeof b)) return false;
+    return lebytes::GetI16(b) == code && lebytes::GetI32(b + 2) == header && lebytes::GetI16(b + 6) == code;
+}
+
+// An ElementEnd that completes the object of the records in `tail`: a
+// finished header of the matching code at its start, body records after it.
+bool Completes(const std::vector<DbRecord>& tail, const DbRecord& end) {
+    if (tail.empty() || tail[0].kind != RecordKind::Header || tail[0].pos != end.headerPos ||
+        tail[0].code != end.code - 3)
+        return false;
+    for (size_t i = 1; i < tail.size(); ++i)
+        if (tail[i].kind != RecordKind::Body) return false;
+    return true;
+}
+
+void Survey(BinFile& f, int64_t from, DataSurvey& s) {
+    s = {};
+    s.complete = s.tailEnd = from;
+    bool adoptable = false;
+    bool unbroken = true;  // the records after `complete` follow each other
+    RecordReader r = StartReading(f, from);
+    r.readPoints = false;
+    DbRecord rec;
+    while (NextRecord(r, rec)) {
+        if (rec.kind == RecordKind::Header) {
+            s.lastHeader = rec.pos;
+            adoptable = rec.code == reccode::HeaderBuilding;
+        } else if (rec.kind == RecordKind::ElementEnd || rec.kind == RecordKind::Skip) {
+            adoptable = false;
+        }
+        // A deleted object is complete when its link leads just past its own
+        // ElementEnd; an ElementEnd completes the object read before it.
+        const bool completes =
+            rec.kind == RecordKind::Skip
+                ? EndRecordAt(f, int64_t{rec.link} - kElementEndBytes, rec.code - 27, rec.pos)
+                : rec.kind == RecordKind::ElementEnd && Completes(s.tail, rec);
+        if (completes && unbroken && rec.pos == s.tailEnd) {
+            s.complete = s.tailEnd = rec.next;
+            s.tail.clear();
+            unbroken = true;
+            continue;
+        }
+        if (!unbroken || rec.pos != s.tailEnd) {
+            unbroken = false;
+            continue;
+        }
+        s.tail.push_back(rec);
+        if (rec.kind == RecordKind::Skip) {
+            // Reading went on at a link that is not to be trusted.
+            s.tailEnd = rec.pos + 6;
+            unbroken = false;
+        } else {
+            s.tailEnd = rec.next;
+        }
+    }
+    s.error = r.error;
+    s.stop = r.error ? r.errorPos : r.pos;
+    s.sound = r.error == 0 && adoptable;
+    f.ClearError();
+}
+
+// True when an ElementEnd naming a header at or after `complete` stands
+// anywhere from `from` to the end of the file: a finished object lies
+// behind the damage, which is then not confined to the end of the data.
+// Deleted objects do not count: cutting them loses nothing.
+bool FinishedObjectBehind(BinFile& f, int64_t from, int64_t complete) {
+    const int64_t length = f.Length();
+    if (from < 1 || from + kElementEndBytes - 1 > length) return false;
+    std::vector<uint8_t> b(static_cast<size_t>(length - from + 1));
+    f.Seek(from);
+    const bool read = f.ReadInto(b.data(), b.size());
+    f.ClearError();
+    if (!read) return true;  // what cannot be read is not known to be free
+    for (size_t i = 0; i + kElementEndBytes <= b.size(); ++i) {
+        const int16_t code = lebytes::GetI16(&b[i]);
+        if (!IsEndCode(code) || lebytes::GetI16(&b[i + 6]) != code) continue;
+        const int64_t header = lebytes::GetI32(&b[i + 2]);
+        const int64_t at = from + static_cast<int64_t>(i);
+        if (header < complete || header + kElementHeaderBytes > at) continue;
+        f.Seek(header);
+        const int16_t headerCode = f.ReadI16();
+        f.ClearError();
+        if (headerCode != code + 27) return true;  // not the deleted object of this end
+    }
+    return false;
+}
+
+// A body record at `at` whose trailer does not match its leading count n,
+// while one point further on stand the trailer of n + 1 points and the 0
+// word: a change of the record's length in place stopped between its two
+// writes (growing writes the longer trailer before the count, shortening the
+// smaller count before the trailer). The leading count and the n points it
+// counts are whole. Answers where the trailer of n points ends (the end of
+// the data once it is written), 0 when the record is not such.
+int64_t TornRecordEnd(BinFile& f, int64_t at, int16_t& n, int16_t& code) {
+    f.Seek(at);
+    code = f.ReadI16();
+    n = f.ReadI16();
+    const int extra = code == reccode::Polyline ? 0 : code == reccode::Curve ? 2 : code == reccode::Arc ? 16 : -1;
+    if (f.error || extra < 0 || n < 1 || n == 32767) {
+        f.ClearError();
+        return 0;
+    }
+    const int64_t end = at + kPolylineFixedBytes + extra + int64_t{kPointBytes} * n;
+    f.Seek(end + kPointBytes - 4);
+    const int16_t longer = f.ReadI16();
+    const int16_t again = f.ReadI16();
+    const int16_t zero = f.ReadI16();
+    const bool torn = f.error == 0 && longer == n + 1 && again == code && zero == 0;
+    f.ClearError();
+    return torn ? end : 0;
+}
+
+// How the damaged end of a drawing is cut.
+struct TailCut {
+    int64_t header = 0;      // the object kept under construction; 0: a new one at `end`
+    bool remark = false;     // its header gets the code 32 back
+    int64_t end = 0;         // the new end of the data
+    bool trailer = false;    // the trailer of n points goes in front of the 0 word
+    int16_t n = 0, code = 0;
+};
+
+// The cut of a drawing whose damage lies only behind its last complete
+// object. The object after it stays when its header is readable: an object
+// under construction keeps the body records before the damage (a record
+// whose length change was stopped halfway gets its trailer back); a
+// finished header followed by body records up to a clean end has lost its
+// ElementEnd and is under construction again. Anything else gives way to a
+// new object under construction.
+TailCut PlanCut(BinFile& f, const DataSurvey& s) {
+    TailCut cut;
+    const std::vector<DbRecord>& t = s.tail;
+    size_t bodies = 1;
+    while (bodies < t.size() && t[bodies].kind == RecordKind::Body) ++bodies;
+    const bool header = !t.empty() && t[0].kind == RecordKind::Header;
+    if (header && t[0].code == reccode::HeaderBuilding) {
+        cut.header = t[0].pos;
+        cut.end = bodies < t.size() ? t[bodies].pos : s.tailEnd;
+        if (bodies == t.size() && s.error != 0) {
+            if (const int64_t e = TornRecordEnd(f, cut.end, cut.n, cut.code)) {
+                cut.end = e;
+                cut.trailer = true;
+            }
+        }
+    } else if (header && bodies == t.size() && s.error == 0) {
+        cut.header = t[0].pos;
+        cut.remark = true;
+        cut.end = s.tailEnd;
+    } else {
+        cut.end = s.complete;
+    }
+    return cut;
+}
+
+// Cuts the damaged end as planned; the file then ends with the 0 word.
+int CutDamagedEnd(DrawingDb& db, const TailCut& cut, const Point3& currentPoint,
+                  const CurrentAttributes& attrs) {
+    BinFile& f = db.file;
+    f.ClearError();
+    if (cut.header == 0) {
+        db.DataEnd = cut.end;
+        if (int err = OpenObjectSilently(db, currentPoint, attrs)) return err;
+    } else {
+        if (cut.remark) {
+            f.Seek(cut.header);
+            f.WriteI16(reccode::HeaderBuilding);
+        }
+        if (cut.trailer) {
+            f.Seek(cut.end - 4);
+            f.WriteI16(cut.n);
+            f.WriteI16(cut.code);
+        } else {
+            f.Seek(cut.end);
+        }
+        f.WriteI16(0);
+        f.Flush();
+        if (f.error) return f.error;
+        db.DataEnd = cut.end;
+        Adopt(db, cut.header);
+    }
+    if (f.Length() > db.DataEnd + 1) {
+        if (int err = f.Raw().Truncate(db.DataEnd + 1)) return err;
+    }
+    if (int err = f.Sync()) return err;
+    f.Seek(db.DataEnd);
+    return 0;
+}
+
+// Keeps a copy of the file `src` beside `beside` under a name no file has;
+// its name goes to `name`.
+int KeepCopy(const DosFileSystem& fs, const std::string& src, const std::string& beside, std::string& name) {
+    BinFile in;
+    if (int err = in.Open(fs, src, OpenMode::Read)) return err;
+    BinFile out;
+    if (int err = CreateBeside(fs, beside, kDamagedCopyExtension, out, name)) return err;
+    int err = CopyBlocks(in, out, in.Length());
+    if (err == 0) err = out.Sync();
+    const int closed = out.Close();
+    if (err == 0) err = closed;
+    if (err != 0) {
+        DeleteFiles(fs, name);
+        name.clear();
+    }
+    return err;
+}
+
+}  // namespace
+
 int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError) {
     copyError = 0;
     DrawingFileState& d = p.drawing;
@@ -340,15 +611,34 @@ int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind ki
     d.Font = {};
     d.FontSlot = -1;
     d.RecordStart = kFirstRecordPos;
+    d.DamagedCopy.clear();
 
     int err = OpenExisting(p.m.fs, p.db.file, path);
     if (err == 0 && p.db.file.Length() < kFirstRecordPos + 1) err = dberr::Truncated;
     if (err == 0) err = ReadDrawingHeader(p);
+    // The data are read before anything is written, the layer file included.
+    DataSurvey survey;
+    if (err == 0 && kind == DrawingKind::Drawing) {
+        ResetWriterState(p.db);
+        Survey(p.db.file, kFirstRecordPos, survey);
+        if (!survey.sound && FinishedObjectBehind(p.db.file, survey.tailEnd, survey.complete))
+            err = survey.error != 0 ? survey.error : dberr::Damaged;
+    }
     if (err == 0) err = d.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);
     if (err == 0) err = LoadLayers(p);
     if (err == 0 && kind == DrawingKind::Font) err = ReadFontLayout(p.db.file, d.Font);
     if (err == 0 && kind == DrawingKind::Drawing) {
-        err = PositionForAppending(p.db, kFirstRecordPos, p.windows.CurrentPoint, p.attrs);
+        if (survey.sound) {
+            p.db.DataEnd = survey.stop;
+            Adopt(p.db, survey.lastHeader);
+            p.db.file.Seek(survey.stop);
+        } else {
+            // Only the end of the data is damaged: it is cut, after a copy
+            // of the file as it was has been kept beside the home file.
+            const TailCut cut = PlanCut(p.db.file, survey);
+            err = KeepCopy(p.m.fs, path, home, d.DamagedCopy);
+            if (err == 0) err = CutDamagedEnd(p.db, cut, p.windows.CurrentPoint, p.attrs);
+        }
         if (err == 0) d.DrawingOpen = true;
     }
     return err;
@@ -383,21 +673,11 @@ int CopyFileChecked(const DosFileSystem& fs, const std::string& src, const std::
     const int64_t length = in.Length();
     if (targetFree >= 0 && targetFree - kCopyReserveBytes < length) return kNotEnoughDiskSpace;
 
-    const std::string temp = TempNameFor(dst);
+    std::string temp;
     BinFile out;
-    if (int err = out.Open(fs, temp, OpenMode::Write)) return err;
-    // Blocks of 256 bytes and a last shorter one.
-    uint8_t block[256];
-    int err = 0;
-    for (int64_t done = 0; done < length && err == 0;) {
-        const size_t n = static_cast<size_t>(std::min<int64_t>(sizeof block, length - done));
-        in.ReadInto(block, n);
-        out.WriteRaw(block, n);
-        err = in.error ? in.error : out.error;
-        done += static_cast<int64_t>(n);
-    }
-    if (err == 0) out.Flush();
-    if (err == 0) err = out.error;
+    if (int err = CreateBeside(fs, dst, kScratchExtension, out, temp)) return err;
+    int err = CopyBlocks(in, out, length);
+    if (err == 0) err = out.Sync();
     int closed = out.Close();
     if (err == 0) err = closed;
     if (err == 0) err = RenameFile(fs, temp, dst);
@@ -528,20 +808,20 @@ int PurgeOpenDrawing(const DosFileSystem& fs, DrawingDb& db, const std::string& 
     out = {};
     if (!db.file.IsOpen()) return fileerr::BadFileNumber;
     db.file.Flush();
-    const std::string temp = TempNameFor(path);
+    std::string temp;  // set once the scratch file is made: only that is ever deleted
     int err = 0;
     {
         BinFile purged;
-        err = purged.Open(fs, temp, OpenMode::ReadWrite);
-        if (err == 0 && purged.Length() > 0) err = purged.Raw().Truncate(0);
+        err = CreateBeside(fs, path, kScratchExtension, purged, temp);
         if (err == 0) err = WritePurged(db, purged, out);
+        if (err == 0) err = purged.Sync();
         int closed = purged.Close();
         if (err == 0) err = closed;
     }
     if (err == 0) err = VerifyPurged(fs, temp, db, out);
     db.file.ClearError();
     if (err != 0) {
-        DeleteFiles(fs, temp);
+        if (!temp.empty()) DeleteFiles(fs, temp);
         db.file.Seek(db.DataEnd);
         return err == fileerr::DiskFull ? kNotEnoughDiskSpace : err;
     }

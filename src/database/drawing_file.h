@@ -43,6 +43,9 @@ struct DrawingFileState {
     std::string DrawingHome;   // with a working copy: the file it goes home to
     DrawingKind Kind = DrawingKind::Drawing;  // of the open file; Purge refuses fonts
     bool WorkingCopy = false;                 // DrawingPath is a copy of DrawingHome
+    // Set by a load that cut the damaged end of the drawing: the copy of the
+    // file as it was, kept beside the home file.
+    std::string DamagedCopy;
     BinFile LayerFile;
     std::string CurLayerName;  // shown on the status line
     int LayerCount = 0;        // layers listed by the last load of the layer list
@@ -96,8 +99,9 @@ void ForgetDrawing(DatabaseContext& p);
 void AbandonOpening(DatabaseContext& p);
 
 // The checks of a typed name before anything is made: 0 when the name is
-// free, fileerr::FileExists when a drawing of that name exists (at home or,
-// with a working copy, in either place), otherwise the file error.
+// free, fileerr::FileExists when a drawing or a font of that name exists
+// (the two share the layer file; at home or, with a working copy, in either
+// place), otherwise the file error.
 int NewNameStatus(DatabaseContext& p, DrawingKind kind, const std::string& name);
 // Resets the windows for a new drawing and fits the limits in window 1.
 void ResetViewForNewDrawing(DatabaseContext& p);
@@ -117,6 +121,18 @@ int OpenNewDrawing(DatabaseContext& p);
 // positioned for appending and marked open; a font has its layout read and
 // waits for OpenFontSlot. Answers 0 or the error (the files are left for
 // AbandonOpening).
+//
+// Nothing is written into a drawing whose data do not read cleanly up to
+// the object under construction that ends every drawing, unless the damage
+// lies only behind its last complete object: then a copy of the file as it
+// was is kept under a new name beside the home file (DamagedCopy), and the
+// damaged end is cut. A record whose length change in place was stopped
+// halfway gets its trailer back from its leading count; an object under
+// construction keeps the records before the damage; a finished object
+// whose ElementEnd is missing at the end of the data is under construction
+// again; otherwise a new object under construction follows the last
+// complete one. A drawing with damage before a finished object is refused
+// with the reading error and left as it is.
 int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError);
 // Makes slot `slot` of the open font the record area, positions there and
 // marks the font open.
@@ -127,7 +143,8 @@ bool FontSlotHasRoom(const DatabaseContext& p, int64_t bytes);
 
 // Reads the records from `from` to the end of the data, sets the end of the
 // data and adopts a final object under construction; without one a new
-// object is opened there. 0 or the reader's error.
+// object is opened there. 0 or the reader's error. For data this program
+// has just written or laid out (a purged drawing, a font's slot).
 int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint,
                          const CurrentAttributes& attrs);
 
@@ -136,7 +153,8 @@ int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint
 
 // Copies src to dst when the target drive has room (its free space, -1 when
 // unknown, minus 102400 bytes must hold the source). The copy is made under
-// a temporary name and then renamed, so a failed copy leaves dst untouched.
+// a scratch name that no file had and then renamed, so a failed copy leaves
+// dst untouched and no other file is ever overwritten.
 // Answers 0, kNotEnoughDiskSpace or the file error.
 int CopyFileChecked(const DosFileSystem& fs, const std::string& src, const std::string& dst,
                     int64_t targetFree);
@@ -151,8 +169,8 @@ struct PurgeResult {
     int64_t dataEnd = 0;  // position of the new 0 word
 };
 // Compacts the open drawing at `path`: the records without the deleted
-// objects, every link recomputed, go to a new file, which is read back and
-// checked before it replaces the drawing. On any failure the drawing stays
+// objects, every link recomputed, go to a new file under a scratch name that
+// no file had, which is read back and checked before it replaces the drawing. On any failure the drawing stays
 // as it was and open. Answers 0 or the error.
 int PurgeOpenDrawing(const DosFileSystem& fs, DrawingDb& db, const std::string& path,
                      const Point3& currentPoint, const CurrentAttributes& attrs, PurgeResult& out);

@@ -342,7 +342,11 @@ int GrowPolyline(DrawingDb& db, const Point3& point) {
     AddI16(tail, reccode::Polyline);
     AddI16(tail, 0);
     // The tail first: until the leading count changes, a failure only needs
-    // the old tail back.
+    // the old tail back. A program stopped between the two writes leaves the
+    // leading count and its points as they were, so loading can tell the old
+    // record from them and put its trailer back (the leading count is never
+    // raised before the new point is there: that would read as a record
+    // whose last point is wrong).
     if (int err = WriteAt(f, e - 4, tail)) {
         Undo(f, e - 4, oldTail, err);
         f.Seek(e);
@@ -374,13 +378,14 @@ int HideAdditions(DrawingDb& db, DisplayList& list, int64_t end, int16_t& setAsi
         f.Seek(db.DataEnd);
         return err;
     }
-    const int64_t additionsEnd = db.DataEnd;
-    if (int err = EndDataAt(db, end)) return err;
-    if (int err = ReMark(db, list)) {
+    // The kept object is re-marked before the data are cut: in between, the
+    // drawing still reads to the end of the additions and loads as it is,
+    // whereas a cut before the re-mark would leave it ending in a finished
+    // object without its end.
+    if (int err = ReMark(db, list)) return err;
+    if (int err = EndDataAt(db, end)) {
         // The additions stay part of the drawing.
-        WriteCode(f, end, word);
-        db.DataEnd = additionsEnd;
-        f.Seek(db.DataEnd);
+        Restore(db, list);
         return err;
     }
     setAside = word;

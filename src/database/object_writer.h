@@ -65,8 +65,8 @@ int ReMark(DrawingDb& db, DisplayList& list);
 int Restore(DrawingDb& db, DisplayList& list);
 
 // Touchup: hides the additions made since SaveState behind the end of the
-// data at `end`: the word there is kept in `setAside` and replaced by the 0
-// word, and the object kept by SaveState is re-marked (ReMark). On failure
+// data at `end`: the object kept by SaveState is re-marked (ReMark), then the
+// word at `end` is kept in `setAside` and replaced by the 0 word. On failure
 // the additions stay part of the drawing.
 int HideAdditions(DrawingDb& db, DisplayList& list, int64_t end, int16_t& setAside);
 // Brings hidden additions back: the kept word goes back at the end of the

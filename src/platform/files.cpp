@@ -534,6 +534,7 @@ HostFile& HostFile::operator=(HostFile&& o) noexcept {
     readable_ = o.readable_;
     writable_ = o.writable_;
     append_ = o.append_;
+    unsynced_ = o.unsynced_;
     length_ = o.length_;
     diskLength_ = o.diskLength_;
     rbuf_ = std::move(o.rbuf_);
@@ -548,7 +549,7 @@ HostFile& HostFile::operator=(HostFile&& o) noexcept {
 }
 
 void HostFile::Forget() {
-    readable_ = writable_ = append_ = false;
+    readable_ = writable_ = append_ = unsynced_ = false;
     length_ = diskLength_ = 0;
     rbufPos_ = 0;
     rbufLen_ = 0;
@@ -572,6 +573,8 @@ int HostFile::OpenHost(const std::string& hostPath, OpenMode mode) {
         case OpenMode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
         case OpenMode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
         case OpenMode::Append: flags |= O_WRONLY | O_CREAT; break;
+        // A name that is taken, a link included, is refused rather than used.
+        case OpenMode::CreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
     }
     int fd;
     do fd = ::open(hostPath.c_str(), flags, 0644);
@@ -591,7 +594,7 @@ int HostFile::OpenHost(const std::string& hostPath, OpenMode mode) {
     }
     Forget();
     fd_ = fd;
-    readable_ = mode == OpenMode::Read || mode == OpenMode::ReadWrite;
+    readable_ = mode == OpenMode::Read || mode == OpenMode::ReadWrite || mode == OpenMode::CreateNew;
     writable_ = mode != OpenMode::Read;
     append_ = mode == OpenMode::Append;
     length_ = diskLength_ = S_ISREG(st.st_mode) ? int64_t(st.st_size) : 0;
@@ -679,6 +682,7 @@ int HostFile::WriteSlow(int64_t pos, const void* buf, size_t n) {
         }
     }
     length_ = std::max(length_, off + int64_t(n));
+    unsynced_ = true;
     return 0;
 }
 
@@ -702,6 +706,19 @@ int HostFile::Flush() {
     return FlushWrites();
 }
 
+int HostFile::Sync() {
+    if (fd_ < 0) return fileerr::BadFileNumber;
+    if (int e = FlushWrites()) return e;
+    if (!unsynced_) return 0;
+    int r;
+    do r = ::fsync(fd_);
+    while (r != 0 && errno == EINTR);
+    // A device that cannot be synchronised (EINVAL) has nothing to wait for.
+    if (r != 0 && errno != EINVAL) return errno == EIO ? fileerr::DeviceIo : ErrorOf(errno);
+    unsynced_ = false;
+    return 0;
+}
+
 int HostFile::Refresh() {
     if (fd_ < 0) return fileerr::BadFileNumber;
     int e = FlushWrites();
@@ -717,6 +734,7 @@ int HostFile::Truncate(int64_t length) {
     if (length < 0) return fileerr::BadRecordNumber;
     if (int e = FlushWrites()) return e;
     if (::ftruncate(fd_, length) != 0) return ErrorOf(errno);
+    unsynced_ = true;
     length_ = diskLength_ = length;
     if (rbufPos_ + int64_t(rbufLen_) > length)
         rbufLen_ = rbufPos_ < length ? size_t(length - rbufPos_) : 0;

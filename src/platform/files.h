@@ -105,6 +105,7 @@ enum class OpenMode {
     Write,      // created or emptied, writing
     ReadWrite,  // read and write, created when missing
     Append,     // writing, created when missing; every write goes to the end
+    CreateNew,  // read and write, created; error 58 when the name exists
 };
 
 // An open file with 1-based positions. Reads go through a read cache and
@@ -155,6 +156,7 @@ public:
             std::memcpy(wbuf_.get() + wbufLen_, buf, n);
             wbufLen_ += n;
             if (off + int64_t(n) > length_) length_ = off + int64_t(n);
+            unsynced_ = true;
             return 0;
         }
         return WriteSlow(pos, buf, n);
@@ -164,6 +166,11 @@ public:
     // Cuts or extends the file to a length.
     int Truncate(int64_t length);
     int Flush();
+    // Flushes and has the system write the file's data to the disk, when
+    // anything was written since the last sync.
+    int Sync();
+    // True when something was written since the file was opened or synced.
+    bool Unsynced() const { return unsynced_; }
     // Flushes, forgets the read cache and takes the length from the disk again
     // (after another handle wrote the same file).
     int Refresh();
@@ -181,6 +188,7 @@ private:
     bool readable_ = false;
     bool writable_ = false;
     bool append_ = false;
+    bool unsynced_ = false;  // written since opened or synced
     int64_t length_ = 0;      // logical length, pending writes included
     int64_t diskLength_ = 0;  // what the operating system holds
     // Read cache: the file's bytes [rbufPos_, rbufPos_ + rbufLen_), kept equal

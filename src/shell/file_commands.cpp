@@ -163,6 +163,7 @@ int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
     }
     RegenerateAllWindows(p);
     EditorStatus(p);
+    if (!p.drawing.DamagedCopy.empty()) ShowMessage(p, "Damaged end of drawing removed !");
     return 0;
 }
 
