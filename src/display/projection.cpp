@@ -37,8 +37,11 @@ constexpr int kMaxClipMoves = 64;
 }  // namespace
 
 float NormaliseAngle(float v) {
-    const int32_t turns = IntDiv(Cint(v), 360);
-    const float a = v - static_cast<float>(turns * 360);
+    // The whole turns of the rounded value (halves to even) come out as its
+    // remainder, exactly and whatever its size: no 32-bit quotient, so 3E9
+    // gives 120.
+    const double whole = std::nearbyint(static_cast<double>(v));
+    const float a = static_cast<float>((static_cast<double>(v) - whole) + std::fmod(whole, 360.0));
     return static_cast<float>(Cint(a * 1000.0f)) / 1000.0f;
 }
 

@@ -51,9 +51,9 @@ struct PortRect {
 
 // --- Angles ----------------------------------------------------------------
 
-// Brings an entered or computed view angle into (-360, 360) by whole turns
-// of its rounded value and rounds it to three decimals: 450 -> 90,
-// -450 -> -90, 359.6 -> -0.4.
+// Brings an entered or computed view angle of any finite size into
+// (-360, 360) by whole turns of its rounded value and rounds it to three
+// decimals: 450 -> 90, -450 -> -90, 359.6 -> -0.4, 3E9 -> 120.
 float NormaliseAngle(float v);
 
 // Sine and cosine of an angle in degrees; exact at 0, 90, 180 and 270.

@@ -418,13 +418,17 @@ void TouchupMode(Program& p) {
     p.shell.TouchupActive = true;
     RunDrawingEditor(p);
     const int64_t additionsEnd = db.DataEnd;
-    if (int err = HideAdditions(db, list, end, p.touchup.SetAsideWord)) {
+    int err = HideAdditions(db, list, end, p.touchup.SetAsideWord);
+    if (err != 0) {
         // The additions stay in the drawing as ordinary edits.
         p.shell.TouchupActive = false;
-        ShowFileError(p, err);
-        return;
+    } else {
+        p.touchup.AdditionsEnd = additionsEnd;
     }
-    p.touchup.AdditionsEnd = additionsEnd;
+    // What the mode changed is on the disk before anything else happens.
+    const int synced = db.file.Sync();
+    if (err == 0) err = synced;
+    if (err != 0) ShowFileError(p, err);
 }
 
 const PullDownItem* FindPullDownItem(const char* title, const char* name) {

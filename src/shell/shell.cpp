@@ -141,7 +141,8 @@ void MainStatus(Program& p) {
     const int row = BottomRow(p);
     const int data = RoleColour(p, ColourRole::DataText);
     ClearRowFrom(p, row, 1, data);
-    const std::string& path = p.drawing.DrawingPath;
+    // The host's name in screen characters.
+    const std::string path = Utf8ToCp437(p.drawing.DrawingPath);
     std::string tail = path.size() > 48 ? path.substr(path.size() - 48) : path;
     WriteText(p.m.screen, row, 1, " Drawing = " + tail, data);
 }

@@ -16,16 +16,6 @@ namespace {
 
 Point3 CursorPoint(const WindowRecord& w) { return w.UcsOrigin + w.CursorOffset; }
 
-// Takes the whole turns out of an angle of any finite size exactly:
-// v - (round(v) \ 360) x 360, computed as the remainder of round(v) so that
-// no 32-bit quotient is needed (3E9 gives 120). The result lies strictly
-// between -359.5 and 359.5, where NormaliseAngle takes no more turns out and
-// only rounds it to three decimals.
-float WithoutWholeTurns(float v) {
-    const double whole = std::nearbyint(static_cast<double>(v));  // halves to even
-    return static_cast<float>((static_cast<double>(v) - whole) + std::fmod(whole, 360.0));
-}
-
 // Asks one view angle; false when the prompt was cancelled. An angle that
 // is not a finite single-precision number is refused and asked again.
 bool AskAngle(InputContext& p, const char* prompt, float& angle, float& sine, float& cosine) {
@@ -37,7 +27,7 @@ bool AskAngle(InputContext& p, const char* prompt, float& angle, float& sine, fl
         if (r.cancelled) return false;
         typed = static_cast<float>(Val(r.text));
     } while (!std::isfinite(typed));
-    angle = NormaliseAngle(WithoutWholeTurns(typed));
+    angle = NormaliseAngle(typed);
     sine = ViewSine(angle);
     cosine = ViewCosine(angle);
     return true;

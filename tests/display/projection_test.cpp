@@ -39,6 +39,7 @@ TEST(ProjectionAngles, NormaliseTurnsAndThousandths) {
         {540, 180},     {180.5f, 180.5f},  // 180.5 rounds to the even 180: no turn
         {0.12345f, 0.123f}, {0.0625f, 0.062f}, {0.1875f, 0.188f},  // halves to even
         {30, 30},
+        {3E9f, 120},    {-3E9f, -120},  {1E10f, 280},  // beyond 32-bit turns
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
