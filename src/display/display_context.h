@@ -4,8 +4,10 @@
 #pragma once
 
 #include "display/cursor.h"
+#include "display/grid.h"
 #include "display/regen.h"
 #include "display/status_line.h"
+#include "display/zoom.h"
 #include "ui/ui_context.h"
 
 namespace tess {
@@ -15,6 +17,8 @@ struct DisplayContext : UiContext {
     RegenState regen;
     StatusState status;
     CursorState cursor;
+    ZoomHistory zoom;
+    GridState grid;
 };
 
 }  // namespace tess

@@ -7,6 +7,7 @@
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/display_context.h"
+#include "display/grid.h"
 #include "display/status_line.h"
 #include "platform/screen.h"
 #include "ui/prompt.h"
@@ -22,8 +23,7 @@ bool ValidWindow(int w) { return w >= 1 && w <= kWindowCount; }
 void RedrawTitleBar(DisplayContext& p, int w) { DrawTitleBar(p, w); }
 
 // The visible grid is drawn over the picture at the end of a full replay.
-// Not drawn yet.
-void DrawGridAfterReplay(DisplayContext&, int) {}
+void DrawGridAfterReplay(DisplayContext& p, int w) { DrawGrid(p, w); }
 
 // ---------------------------------------------------------------------------
 

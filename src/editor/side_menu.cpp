@@ -117,9 +117,10 @@ void RunHeadingLoop(EditorContext& p) {
     for (;;) {
         int& row = CurrentItemRow(p);
         if (SubMenuSelect(p, names, row, true) == 0) return;
-        SideCommand command = h.Items[row - kSubMenuFirstRow].Run;
-        if (command == nullptr) continue;
-        RunSideCommand(p, command);
+        const SideItem& item = h.Items[row - kSubMenuFirstRow];
+        if (item.Run == nullptr) continue;
+        RunSideCommand(p, item.Run);
+        if (item.LeavesSubMenu) return;
         // Commands with dialogues of their own may have moved the help page.
         p.ui.HelpTopic = h.HelpPage;
     }

@@ -5,8 +5,11 @@
 #include "display/regen.h"
 #include "display/status_line.h"
 #include "editor/editor_context.h"
+#include "input/ucs.h"
+#include "input/zoom_menu.h"
 #include "view/redraw_commands.h"
 #include "view/view_commands.h"
+#include "view/window_commands.h"
 
 namespace tess {
 namespace {
@@ -121,15 +124,15 @@ constexpr SideItem kVarsItems[] = {
 };
 
 constexpr SideItem kZoomItems[] = {
-    {"ZoomFactor", nullptr},
-    {"ZoomLevel", nullptr},
-    {"ZoomScale", nullptr},
-    {"WndwZoomIn", nullptr},
-    {"WndwZmOut", nullptr},
-    {"ZmPrevious", nullptr},
-    {"ZoomLimits", nullptr},
-    {"PullPan", nullptr},
-    {"Recenter", nullptr},
+    {"ZoomFactor", Run<ZoomFactorItem>},
+    {"ZoomLevel", Run<ZoomLevelItem>},
+    {"ZoomScale", Run<ZoomScaleItem>},
+    {"WndwZoomIn", Run<WndwZoomInItem>},
+    {"WndwZmOut", Run<WndwZmOutItem>},
+    {"ZmPrevious", Run<ZmPreviousItem>},
+    {"ZoomLimits", Run<ZoomLimitsItem>},
+    {"PullPan", Run<PullPanItem>},
+    {"Recenter", Run<RecenterItem>},
 };
 
 constexpr SideItem kRdrwItems[] = {
@@ -161,21 +164,21 @@ constexpr SideItem kViewItems[] = {
 };
 
 constexpr SideItem kWndwItems[] = {
-    {"Select", nullptr},
-    {"Create", nullptr},
-    {"Close", nullptr},
-    {"Resize", nullptr},
+    {"Select", Run<SelectWindowItem>, true},
+    {"Create", Run<CreateWindowItem>, true},
+    {"Close", Run<CloseWindowItem>},
+    {"Resize", Run<ResizeWindowItem>},
     {"Projection", Run<ProjectionItem>},
-    {"Aspect", nullptr},
+    {"Aspect", Run<AspectItem>},
 };
 
 constexpr SideItem kUcsItems[] = {
-    {"3Point", nullptr},
-    {"UCStoView", nullptr},
-    {"Origin", nullptr},
-    {"CursrSpace", nullptr},
-    {"Units", nullptr},
-    {"VisiGrid", nullptr},
+    {"3Point", Run<ThreePointItem>},
+    {"UCStoView", Run<UcsToViewItem>},
+    {"Origin", Run<OriginItem>},
+    {"CursrSpace", Run<CursrSpaceItem>},
+    {"Units", Run<UnitsItem>},
+    {"VisiGrid", Run<VisiGridItem>},
 };
 
 // Row by row, left heading then right heading. Exit has no sub-menu: running

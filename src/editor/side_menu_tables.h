@@ -21,6 +21,9 @@ using SideCommand = void (*)(EditorContext&);
 struct SideItem {
     const char* Name;  // at most 10 characters
     SideCommand Run;   // nullptr: not available yet
+    // After the command the sub-menu is left and the headings are browsed
+    // again (commands that change which window is current).
+    bool LeavesSubMenu = false;
 };
 
 struct SideHeading {

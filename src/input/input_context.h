@@ -1,9 +1,10 @@
 // Point input's part of the program: the display, picking, and the state
-// of the point request and its rubber band.
+// of the point request, its rubber band and the UCS operations.
 #pragma once
 
 #include "input/point_input.h"
 #include "input/rubber_band.h"
+#include "input/ucs.h"
 #include "picking/pick_context.h"
 
 namespace tess {
@@ -12,6 +13,7 @@ struct InputContext : PickContext {
     using PickContext::PickContext;
     PointInputState point;
     BandState band;
+    UcsState ucs;
 };
 
 }  // namespace tess

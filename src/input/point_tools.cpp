@@ -12,6 +12,8 @@
 #include "input/input_context.h"
 #include "input/object_pick.h"
 #include "input/point_input.h"
+#include "input/ucs.h"
+#include "input/zoom_menu.h"
 #include "ui/prompt.h"
 
 namespace tess {
@@ -285,7 +287,7 @@ int PointToolsMenu(InputContext& p) {
     };
     switch (chosen) {
         case 1: result = runEntry(entry::NearSnap) == -1 ? 0 : 1; break;
-        case 2: break;  // GridSnap: no grid yet
+        case 2: result = GridSnapTool(p); break;
         case 3: result = runEntry(entry::PerpSnap) == -1 ? 0 : 1; break;
         case 4: result = runEntry(entry::CenterSnap) == -1 ? 0 : 1; break;
         case 5: result = runEntry(entry::MidPtSnap) == -1 ? 0 : 1; break;
@@ -317,9 +319,9 @@ int PointToolsMenu(InputContext& p) {
             p.ui.HelpTopic = helptopic::CursorSpacing;
             CursorSpacingDialogue(p);
             break;
-        case 11: break;  // Zoom/Pan
+        case 11: ZoomPanTool(p); break;
         case 12: Redraw(p, p.windows.CurrentWindow); break;
-        case 13: break;  // UCS
+        case 13: result = UcsPointTool(p); break;
         case 14: {
             int& level = p.status.ReadoutLevel;
             level = level + 1 > 3 ? 0 : level + 1;

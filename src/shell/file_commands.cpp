@@ -2,6 +2,8 @@
 
 #include "database/numerics.h"
 #include "display/regen.h"
+#include "display/grid.h"
+#include "display/zoom.h"
 #include "input/point_tools.h"
 #include "shell/menus.h"
 #include "shell/program.h"
@@ -53,6 +55,9 @@ void ReportDrawingFileError(Program& p, int err) {
 }
 
 void SaveDrawingHeader(Program& p) {
+    // The stored rectangle of the current window is the one its cursor and
+    // zoom give, whatever a pan left on the screen.
+    SettleCurrentView(p);
     if (int err = WriteDrawingHeader(p)) ReportDrawingFileError(p, err);
 }
 
@@ -125,6 +130,8 @@ int CheckNewName(Program& p, DrawingKind kind, const std::string& name) {
 
 int StartNewDrawing(Program& p) {
     if (int err = OpenNewDrawing(p)) return err;
+    ClearZoomHistory(p.zoom);
+    GridOff(p);  // the grid belongs to the drawing that was open
     RegenerateAllWindows(p);
     return 0;
 }
@@ -161,6 +168,8 @@ int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
         AbandonOpening(p);
         return err;
     }
+    ClearZoomHistory(p.zoom);
+    GridOff(p);  // the grid belongs to the drawing that was open
     RegenerateAllWindows(p);
     EditorStatus(p);
     if (!p.drawing.DamagedCopy.empty()) ShowMessage(p, "Damaged end of drawing removed !");

@@ -9,6 +9,7 @@
 #include "input/input_context.h"
 #include "input/point_input.h"
 #include "input/regen_center.h"
+#include "input/ucs.h"
 #include "ui/prompt.h"
 
 namespace tess {
@@ -40,7 +41,7 @@ void PlanView(InputContext& p, float ax, float ay, float az) {
     w.AngleY = ay;
     w.AngleZ = az;
     ViewAngleSet(p, ws.CurrentWindow, false);
-    if (AskChoice(p, "Set UCS To View < Yes > < No >") == "Yes") UcsToView(CurrentWindowRecord(p), ws.CurrentPoint);
+    if (AskChoice(p, "Set UCS To View < Yes > < No >") == "Yes") UcsToViewOf(p, ws.CurrentWindow);
 }
 
 // The vanishing point of a perspective: a point asked for with the prompt on
@@ -81,16 +82,6 @@ void ViewAngleSet(InputContext& p, int n, bool ask) {
         SetViewSinesCosines(w);
     }
     Regenerate(p, n);
-}
-
-void UcsToView(WindowRecord& w, const Point3& origin) {
-    const float sX = w.SinX, cX = w.CosX, sY = w.SinY, cY = w.CosY, sZ = w.SinZ, cZ = w.CosZ;
-    w.UcsAxisX = {cY * cZ, sX * sY * cZ + cX * sZ, cX * sY * cZ - sX * sZ};
-    w.UcsAxisY = {-cY * sZ, cX * cZ - sX * sY * sZ, -sX * cZ - cX * sY * sZ};
-    w.UcsAxisZ = {-sY, sX * cY, cX * cY};
-    w.UcsOrigin = origin;
-    w.CursorOffset = {};
-    w.CursorUcs = {};
 }
 
 void RotateXYZItem(InputContext& p) { ViewAngleSet(p, p.windows.CurrentWindow, true); }

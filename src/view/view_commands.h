@@ -17,10 +17,6 @@ struct InputContext;
 // `ask` the stored angles are used as they are.
 void ViewAngleSet(InputContext& p, int w, bool ask);
 
-// Makes a window's UCS the view's screen axes (x right, y up, z towards the
-// viewer) with its origin at `origin`; the cursor goes to the origin.
-void UcsToView(WindowRecord& w, const Point3& origin);
-
 // View side-menu items, on the current window.
 void RotateXYZItem(InputContext& p);
 void TopPlanItem(InputContext& p);
