@@ -8,80 +8,20 @@
 // command (build and replay).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-#include <random>
+#include <array>
 #include <vector>
 
-#include "shell/file_commands.h"
-#include "database/drawing_file.h"
-#include "database/object_writer.h"
+#include "bench_drawing.h"
 #include "database/record_reader.h"
-#include "database/directories.h"
-#include "shell/program.h"
 #include "display/regen.h"
-#include "support/program_start.h"
+#include "shell/program.h"
 
 namespace {
 
 using namespace tess;
+using namespace tess::bench;
 
-constexpr int kObjects = 100000;
-constexpr int kPointsPerObject = 10;
-
-// One drawing for every benchmark of the run, in a temporary directory that
-// goes when the run ends.
-struct Fixture {
-    std::filesystem::path dir;
-    std::unique_ptr<test::HeadlessRig> rig;
-    std::unique_ptr<Program> p;
-
-    Fixture() {
-        dir = std::filesystem::temp_directory_path() / "tess-bench-regen";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        rig = std::make_unique<test::HeadlessRig>(dir.string(), "");
-        p = std::make_unique<Program>(*rig->machine);
-        Program& q = *p;
-        test::StartProgram(q, 12);
-        SetUnits(0, q.cfg.Units);
-        ComputeDrawingDir(q);
-        ResetViewForNewDrawing(q);
-        q.windows.Limits = {-500, 500, -500, 500};
-        if (MakeNewFiles(q, DrawingKind::Drawing, "BENCH") != 0 || StartNewDrawing(q) != 0)
-            throw std::runtime_error("cannot make the drawing");
-
-        // Surfaces scattered over the limits, some crossing the window's edges.
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<float> at(-450, 450), step(-15, 15);
-        std::vector<Point3> pts(kPointsPerObject);
-        for (int i = 0; i < kObjects; ++i) {
-            Point3 c{at(rng), at(rng), at(rng) / 4};
-            for (Point3& pt : pts) pt = {c.x + step(rng), c.y + step(rng), c.z + step(rng)};
-            pts.back() = pts.front();
-            if (AppendPolyline(q.db, pts) != 0 ||
-                CloseObject(q.db, q.tables.DisplayList, true, c, q.attrs) != 0 ||
-                OpenObjectSilently(q.db, {}, q.attrs) != 0)
-                throw std::runtime_error("cannot write the drawing");
-        }
-        WindowRecord& w = q.windows.Window[0];
-        w.AngleX = 30;
-        w.AngleY = 20;
-        w.AngleZ = 10;
-        SetViewSinesCosines(w);
-        q.windows.CurrentPoint = {};
-        Regenerate(q, 1);
-    }
-    ~Fixture() {
-        p.reset();
-        std::filesystem::remove_all(dir);
-    }
-};
-
-Fixture& Shared() {
-    static Fixture f;
-    return f;
-}
+BenchDrawing& Shared() { return SharedDrawing(); }
 
 void BM_FloorReadAndProject(benchmark::State& state) {
     Program& p = *Shared().p;

@@ -1,5 +1,6 @@
 #include "view/window_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,46 @@ void ClearFrameArea(InputContext& p, const WindowRecord& w) {
     Screen& s = p.m.screen;
     ViewportScope whole(s, kWholeScreen);
     ClearArea(s, w.FrameX1, w.FrameY1, w.FrameX2, w.FrameY2);
+}
+
+// A window's frame in pixels as left, top, right, bottom, whichever way
+// round its corners were picked.
+std::array<int, 4> FrameBounds(const WindowRecord& w) {
+    return {std::min<int>(w.FrameX1, w.FrameX2), std::min<int>(w.FrameY1, w.FrameY2),
+            std::max<int>(w.FrameX1, w.FrameX2), std::max<int>(w.FrameY1, w.FrameY2)};
+}
+
+bool Overlap(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+}
+
+// Window n drawn again as it stands: regenerated about the point shown at
+// its centre, its cursor and the current point left as they were.
+void RegenerateInPlace(InputContext& p, int n) {
+    WindowRecord& w = WindowAt(p, n);
+    const Point3 point = p.windows.CurrentPoint;
+    const Point3 offset = w.CursorOffset, ucs = w.CursorUcs;
+    AutoCenter(p, n);
+    Regenerate(p, n);
+    w.CursorOffset = offset;
+    w.CursorUcs = ucs;
+    p.windows.CurrentPoint = point;
+}
+
+// Every open window other than `except` whose frame overlaps `cleared` is
+// drawn again as it stood. The one display list holds the geometry of a
+// single window, so each of them is regenerated; the caller regenerates
+// window `except` afterwards, which puts it on top and leaves the list
+// holding its geometry. Answers whether any window was drawn.
+bool DrawAgainUnder(InputContext& p, const std::array<int, 4>& cleared, int except) {
+    bool drawn = false;
+    for (int n = 1; n <= kWindowCount; ++n) {
+        WindowRecord& w = WindowAt(p, n);
+        if (n == except || !w.IsOpen || !Overlap(FrameBounds(w), cleared)) continue;
+        RegenerateInPlace(p, n);
+        drawn = true;
+    }
+    return drawn;
 }
 
 // Window w stops being the current window: its title is drawn again
@@ -145,15 +186,22 @@ void CloseWindowItem(InputContext& p) {
     const int n = WindowNumber(AskChoice(p, choice));
     if (n == 0 || n == p.windows.CurrentWindow || !WindowAt(p, n).IsOpen) return;
     WindowRecord& w = WindowAt(p, n);
+    const std::array<int, 4> closed = FrameBounds(w);
     ClearFrameArea(p, w);
     w.IsOpen = 0;
     w.IsCurrent = 0;
+    // The windows it covered are drawn again, the current one last so that
+    // the display list holds its geometry again.
+    const int current = p.windows.CurrentWindow;
+    if (DrawAgainUnder(p, closed, current) || Overlap(FrameBounds(WindowAt(p, current)), closed))
+        RegenerateInPlace(p, current);
 }
 
 void ResizeWindowItem(InputContext& p) {
     AskRegenCenter(p);
     if (p.point.PointStatus != PointOutcome::Given) return;
     const int n = p.windows.CurrentWindow;
+    const std::array<int, 4> oldFrame = FrameBounds(WindowAt(p, n));
     ClearFrameArea(p, WindowAt(p, n));
     std::array<int, 4> frame{};
     const Point3 centre = p.windows.CurrentPoint;
@@ -162,11 +210,14 @@ void ResizeWindowItem(InputContext& p) {
         SetWindowFrame(w, frame);
         p.windows.CurrentPoint = centre;
         CentreAtRegenZoom(p, w);
-        ClearFrameArea(p, w);
     }
-    // A cancelled pick leaves the frame as it was; the window is drawn again
-    // either way, since its old frame area has been cleared.
+    // The old frame area was cleared over the windows it overlapped: they
+    // are drawn again, then the frame area is cleared over them and the
+    // window regenerated on top. A cancelled pick leaves the frame as it
+    // was; the window is drawn again either way.
+    DrawAgainUnder(p, oldFrame, n);
     p.windows.CurrentPoint = centre;
+    ClearFrameArea(p, WindowAt(p, n));
     Regenerate(p, n);
 }
 

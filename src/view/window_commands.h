@@ -1,7 +1,8 @@
 // The Wndw menu: up to four windows on the screen, each with a frame picked
 // in screen pixels. Create opens the first closed window, Select makes
 // another open window current, Close shuts one that is not current, Resize
-// picks the current window's frame again and Aspect sets its pixel aspect.
+// picks the current window's frame again (the other windows its old frame
+// was cleared over are drawn again) and Aspect sets its pixel aspect.
 // (Projection is with the view commands.)
 #pragma once
 

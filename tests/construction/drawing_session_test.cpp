@@ -1,5 +1,6 @@
 // Whole sessions as a user runs them: the program started on a script,
-// figures drawn with typed coordinates and with cursor keys, the program
+// figures drawn with typed coordinates and with cursor keys, in the
+// database UCS and in one set with three points, the program
 // stopped between commands, the drawing loaded again.
 #include <gtest/gtest.h>
 
@@ -79,6 +80,34 @@ TEST(DrawingSession, RectangleByTypedCoordinatesAndTriangleByKeys) {
     EXPECT_EQ(test::RunProgramScript(again), kExitScriptEnded);
     EXPECT_NE(ReadRow(again.machine->screen, 1).find("Surfs=2"), std::string::npos)
         << ReadRow(again.machine->screen, 1);
+}
+
+TEST(DrawingSession, RectangleInAUcsStandingOnTheXzPlane) {
+    const std::string dir = test::FreshDir();
+    test::WriteVgaSettings(dir);
+    std::string script = CreateAndEnterEditor("T3") +
+        // UCS, 3Point: origin (2, 0, 1), X along the database X, Y up the
+        // database Z, typed in the database UCS still in force; the UCS Z
+        // axis is then the database -Y.
+        test::SideMenuItem("UCS", "3Point") + test::TypedPoint("2", "0", "1") +
+        test::TypedPoint("3", "0", "1") + test::TypedPoint("2", "0", "5") +
+        // Rectangle typed in the new UCS: (0, 0, 0) to (3, 2, 0).
+        test::SideMenuItem("Line", "Rectangle") + test::TypedPoint("0", "0", "0") +
+        test::TypedPoint("3", "2", "0");
+    test::HeadlessRig rig(dir, script);
+    EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
+
+    // The rectangle stands in the plane y = 0: 3 along X from the origin,
+    // 2 up Z.
+    const std::vector<DbRecord> recs = ReadDrawing(dir + "/T3.gvf");
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[0].code, reccode::HeaderClosed);
+    ExpectPoints(recs[1], {{2, 0, 1}, {5, 0, 1}, {5, 0, 3}, {2, 0, 3}, {2, 0, 1}});
+    EXPECT_FLOAT_EQ(recs[0].ref.x, 3.5f);
+    EXPECT_FLOAT_EQ(recs[0].ref.y, 0);
+    EXPECT_FLOAT_EQ(recs[0].ref.z, 2);
+    EXPECT_EQ(recs[2].code, reccode::EndClosed);
+    EXPECT_EQ(recs[3].code, reccode::HeaderBuilding);
 }
 
 TEST(DrawingSession, SeriesGrowsInPlaceAndDeleteLastTakesItsLastPoint) {
