@@ -6,7 +6,6 @@
 namespace tess {
 namespace {
 
-
 // Draws a view-plane segment of a window by exclusive-or, dotted, clipped to
 // its rectangle.
 void XorPlaneSegment(DisplayContext& p, const WindowRecord& w, float x1, float y1, float x2, float y2,

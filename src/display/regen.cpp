@@ -27,7 +27,6 @@ void DrawGridAfterReplay(DisplayContext& p, int w) { DrawGrid(p, w); }
 
 // ---------------------------------------------------------------------------
 
-
 void ReportFileError(DisplayContext& p, int err) {
     ViewportScope full(p.m.screen, kWholeScreen);
     ShowFileError(p, err);

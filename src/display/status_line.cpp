@@ -14,8 +14,6 @@
 namespace tess {
 namespace {
 
-
-
 std::string Length(const DisplayContext& p, float v) { return FormatLength(v, p.UnitsMode, p.cfg.Units); }
 
 // A text answer typed after a prompt; the prompt line is put back after it.

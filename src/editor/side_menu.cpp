@@ -26,9 +26,7 @@ constexpr int kBlockLineY = 84, kBlockLineX1 = 13, kBlockLineX2 = 97;
 constexpr int kSubX1 = 13, kSubY1 = 87, kSubX2 = 97, kSubY2 = 183;
 constexpr int kTextColumn = 3;
 
-
 int HeadingIndex(int row, int column) { return 2 * (row - 1) + (column - kSideLeftColumn); }
-
 
 void Invert(Screen& s, int x1, int y1, int x2, int y2) {
     PixelBlock b = SaveBlock(s, x1, y1, x2, y2);

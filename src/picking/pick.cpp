@@ -24,7 +24,6 @@ constexpr const char* kPointQuestion = "This Point ? < Snap > < MoveTo > < Next 
 constexpr const char* kLineBackQuestion = "This Line ? < Snap > < MoveTo > < Next > < Exit >";
 constexpr const char* kLineOnQuestion = "This Line ? < Snap > < MoveTo > < Next > < Exit>";
 
-
 enum class Answer { Snap, MoveTo, Next, Exit };
 
 // The object a touched segment belongs to.

@@ -28,7 +28,6 @@ constexpr std::array<const char*, 10> kColourRoleItems{
     "Top Text", "Menu Text", "Data Text",   "Help Text",   "Error Text",
     "WindowLine", "Input Text", "Menu Line", "Shadow Line", "Cursor"};
 
-
 BoxRecord& Box(Program& p, BoxId id) { return p.shell.Boxes[static_cast<size_t>(id)]; }
 
 bool IsHelpKey(const Program& p, int scan) {

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kSolidBlock = static_cast<char>(219);
 
-
 int BottomRow(const Program& p) { return p.m.screen.textRows; }
 
 void ClearRowFrom(Program& p, int row, int col, int colour) {

@@ -16,13 +16,10 @@ namespace {
 
 constexpr int kRows = 12;
 
-
 // Marks a name cut to fit the list.
 constexpr char kCutMark = static_cast<char>(175);
 
 BoxRecord& PickerBox(UiContext& p) { return p.picker.Box; }
-
-
 
 const char* Extension(int mode) {
     switch (mode) {

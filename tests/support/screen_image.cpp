@@ -9,32 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace tess::test {
 namespace {
 
 int ScreenHeight(const Screen& s) {
     return std::min(s.height, static_cast<int>(s.pixels.size() / Screen::kWidth));
-}
-
-// The screen as a 4-bit indexed PNG with the present palette.
-bool WriteScreenImage(const Screen& s, const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = Screen::kWidth;
-    image.height = static_cast<png_uint_32>(ScreenHeight(s));
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 16;
-    std::vector<png_byte> colours;
-    for (uint32_t c : s.paletteRgb) {
-        colours.push_back(static_cast<png_byte>(c >> 16));
-        colours.push_back(static_cast<png_byte>(c >> 8));
-        colours.push_back(static_cast<png_byte>(c));
-    }
-    std::vector<png_byte> indexes(s.pixels.begin(), s.pixels.begin() + Screen::kWidth * image.height);
-    for (png_byte& i : indexes) i &= 15;
-    const bool ok = png_image_write_to_file(&image, path.c_str(), 0, indexes.data(), 0, colours.data()) != 0;
-    png_image_free(&image);
-    return ok;
 }
 
 // An image file as 8-bit RGB triples; false when it cannot be read.
@@ -69,7 +50,7 @@ std::string Hex(uint32_t rgb) {
 
     const char* update = std::getenv("TESS_UPDATE_IMAGES");
     if (update != nullptr && std::string_view(update) == "1") {
-        if (!WriteScreenImage(s, expectedPath))
+        if (!SaveScreenPng(s, expectedPath))
             return ::testing::AssertionFailure() << "cannot write the expected image " << expectedPath;
         std::printf("expected image written: %s\n", expectedPath.c_str());
         return ::testing::AssertionSuccess();
@@ -102,7 +83,7 @@ std::string Hex(uint32_t rgb) {
     }
 
     std::filesystem::create_directories(TESS_TEST_OUT, ec);
-    const std::string where = WriteScreenImage(s, actualPath) ? "the screen is in " + actualPath
+    const std::string where = SaveScreenPng(s, actualPath) ? "the screen is in " + actualPath
                                                               : "the screen could not be written to " + actualPath;
     return ::testing::AssertionFailure() << "screen \"" << name << "\": " << difference << "; " << where
                                          << " (TESS_UPDATE_IMAGES=1 writes the expected images)";

@@ -7,7 +7,7 @@
 //
 // To make or renew expected images, run the tests with TESS_UPDATE_IMAGES=1
 // in the environment: each check then writes the screen as its expected
-// image (tests/data/NAME.png, indexed colour) and passes. Look at every image
+// image (tests/data/NAME.png) and passes. Look at every image
 // written that way before keeping it.
 #pragma once
 

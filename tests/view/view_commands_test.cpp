@@ -218,7 +218,7 @@ TEST(ProjectionItem, PerspectivePictureOfABox) {
     RegenerateAllWindows(r.p);
     ProjectionItem(r.p);
     EXPECT_EQ(w.Projection, kPerspective);
-    EXPECT_TRUE(test::ScreenMatchesImage(r.p.m.screen, "perspective_box"));
+    EXPECT_TRUE(test::ScreenMatchesImage(r.p.m.screen, "box_vanishing_point"));
 }
 
 TEST(ScreenPickWindow, ViewPlaneIsTheScreenInPixels) {

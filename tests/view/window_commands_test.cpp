@@ -155,40 +155,43 @@ TEST(ResizeWindow, NewFrameSameView) {
     EXPECT_NEAR((w.PlaneX2 - w.PlaneX1) / 61, (w.PlaneY2 - w.PlaneY1) / 37, 1E-5);
 }
 
-TEST(ResizeWindow, WindowsUnderTheOldFrameAreDrawnAgain) {
-    // Create window 2 where the cursor starts, (320, 104)-(383, 151); then
-    // Resize it 20 steps to the left, clear of its old frame.
-    WindowRig r(kCreateAtStart + "key Enter\n" + [] {
-        std::string left;
-        for (int i = 0; i < 20; ++i) left += "key Left\n";
-        return left;
-    }() + "key Enter\nkey Enter\n");
-    r.NewDrawing("R");
+// Window 1 (full screen, unrotated) shows a line at pixel row 128, far
+// beyond the limits both ways; window 2 is then created where the cursor
+// starts, (320, 104)-(383, 151), over the line.
+void OpenWindowTwoOverALine(WindowRig& r, const std::string& drawing) {
+    r.NewDrawing(drawing);
     Regenerate(r.p, 1);
-    // A line across the whole of window 1 (full screen, unrotated) at pixel
-    // row 128, which window 2's frame will cover, and far beyond the limits
-    // both ways.
     const WindowRecord& w1 = r.Win(1);
     const float y = w1.PlaneY2 - (128.5f - w1.PortY1) * (w1.PlaneY2 - w1.PlaneY1) / (w1.PortY2 - w1.PortY1);
     r.AddObject({{{-1E4f, y, 0}, {1E4f, y, 0}}}, false);
     Regenerate(r.p, 1);
     OpenWindow(r.p);
     ASSERT_EQ(r.p.windows.CurrentWindow, 2);
+}
 
-    const Screen& s = r.p.m.screen;
-    auto lineShowsAcrossOldFrame = [&] {
-        const int background = GetPixel(s, 350, 200);
-        for (int row = 126; row <= 130; ++row)
-            if (GetPixel(s, 340, row) != background && GetPixel(s, 370, row) != background) return true;
-        return false;
-    };
-    EXPECT_FALSE(lineShowsAcrossOldFrame());  // window 2 covers it
+// True when window 1's line shows where window 2's first frame was.
+bool LineShowsWhereWindowTwoWas(const Screen& s) {
+    const int background = GetPixel(s, 350, 200);
+    for (int row = 126; row <= 130; ++row)
+        if (GetPixel(s, 340, row) != background && GetPixel(s, 370, row) != background) return true;
+    return false;
+}
+
+TEST(ResizeWindow, WindowsUnderTheOldFrameAreDrawnAgain) {
+    // Window 2 resized 20 steps to the left, clear of its old frame.
+    WindowRig r(kCreateAtStart + "key Enter\n" + [] {
+        std::string left;
+        for (int i = 0; i < 20; ++i) left += "key Left\n";
+        return left;
+    }() + "key Enter\nkey Enter\n");
+    OpenWindowTwoOverALine(r, "R");
+    EXPECT_FALSE(LineShowsWhereWindowTwoWas(r.p.m.screen));  // window 2 covers it
 
     ResizeWindowItem(r.p);
     const WindowRecord& w2 = r.Win(2);
     EXPECT_EQ(w2.FrameX1, 160);
     EXPECT_EQ(w2.FrameX2, 223);
-    EXPECT_TRUE(lineShowsAcrossOldFrame());  // window 1 drawn again
+    EXPECT_TRUE(LineShowsWhereWindowTwoWas(r.p.m.screen));  // window 1 drawn again
     EXPECT_EQ(r.p.windows.CurrentWindow, 2);
     EXPECT_EQ(r.Win(1).IsCurrent, 0);
     // Window 2 was regenerated last: the list holds the line clipped to its
@@ -202,32 +205,17 @@ TEST(ResizeWindow, WindowsUnderTheOldFrameAreDrawnAgain) {
 }
 
 TEST(CloseWindow, WindowsUnderTheClosedOneAreDrawnAgain) {
-    // Create window 2 where the cursor starts, (320, 104)-(383, 151), over a
-    // line of window 1; make window 1 current again and close window 2.
+    // Window 1 made current again, then window 2 closed.
     WindowRig r(kCreateAtStart + "key Enter\n");
-    r.NewDrawing("C");
-    Regenerate(r.p, 1);
-    const WindowRecord& w1 = r.Win(1);
-    const float y = w1.PlaneY2 - (128.5f - w1.PortY1) * (w1.PlaneY2 - w1.PlaneY1) / (w1.PortY2 - w1.PortY1);
-    r.AddObject({{{-1E4f, y, 0}, {1E4f, y, 0}}}, false);
-    Regenerate(r.p, 1);
-    OpenWindow(r.p);
-    ASSERT_EQ(r.p.windows.CurrentWindow, 2);
-    const Screen& s = r.p.m.screen;
-    auto lineShowsWhereWindowTwoWas = [&] {
-        const int background = GetPixel(s, 350, 200);
-        for (int row = 126; row <= 130; ++row)
-            if (GetPixel(s, 340, row) != background && GetPixel(s, 370, row) != background) return true;
-        return false;
-    };
-    EXPECT_FALSE(lineShowsWhereWindowTwoWas());
+    OpenWindowTwoOverALine(r, "C");
+    EXPECT_FALSE(LineShowsWhereWindowTwoWas(r.p.m.screen));
     r.Win(2).IsCurrent = 0;
     r.Win(1).IsCurrent = 1;
     r.p.windows.CurrentWindow = 1;
 
     CloseWindowItem(r.p);  // " < Window 2 >" is the only choice
     EXPECT_EQ(r.Win(2).IsOpen, 0);
-    EXPECT_TRUE(lineShowsWhereWindowTwoWas());
+    EXPECT_TRUE(LineShowsWhereWindowTwoWas(r.p.m.screen));
     EXPECT_EQ(r.p.regen.RegenExtent[0].PlaneX2, r.Win(1).PlaneX2);  // window 1's list
 }
 
