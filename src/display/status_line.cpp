@@ -5,6 +5,7 @@
 
 #include "database/numerics.h"
 #include "display/display_context.h"
+#include "display/fill_tile.h"
 #include "display/format_length.h"
 #include "display/projection.h"
 #include "display/regen.h"
@@ -51,13 +52,10 @@ int ChoiceIndex(const std::string& answer, const char* const (&names)[N]) {
 
 constexpr const char* kShapeNames[] = {"+", "X", "Box", "3-D"};
 
-// The tile of the fill pattern sample. Until the pattern tiles of the surface
-// filler exist the sample shows the fill colour solid, as pattern 0 does.
+// The tile of the fill pattern sample: the current pattern in the current
+// fill colours.
 FillTilePattern PatternSampleTile(const DisplayContext& p) {
-    const int c = p.attrs.FillColor & 15;
-    std::array<uint8_t, 4> row{};
-    for (int k = 0; k < 4; ++k) row[k] = (c >> k & 1) ? 0xFF : 0x00;
-    return FillTilePattern{{row}};
+    return FillTile(p.attrs.FillPattern, p.attrs.FillColor, p.attrs.FillColor2, p.cfg.FillPatterns);
 }
 
 // The current dimension arrow at the start of the line sample; drawn once
