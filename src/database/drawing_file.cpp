@@ -666,6 +666,18 @@ bool FontSlotHasRoom(const DatabaseContext& p, int64_t bytes) {
 // ---------------------------------------------------------------------------
 // Copying
 
+std::vector<std::string> FilesInUse(const DatabaseContext& p) {
+    const DrawingFileState& d = p.drawing;
+    if (!d.DrawingOpen) return {};
+    const std::string& home = d.WorkingCopy ? d.DrawingHome : d.DrawingPath;
+    std::vector<std::string> files;
+    for (const std::string& f : {d.DrawingPath, home, WithExtension(home, ".lyr")}) {
+        std::string full;
+        if (DosFullPath(p.m.fs, f, full) == 0) files.push_back(full);
+    }
+    return files;
+}
+
 int CopyFileChecked(const DosFileSystem& fs, const std::string& src, const std::string& dst,
                     int64_t targetFree) {
     BinFile in;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "database/binfile.h"
 #include "database/config.h"
@@ -90,6 +91,10 @@ bool UsingWorkingCopy(const DatabaseContext& p);
 int CopyWorkingCopyHome(DatabaseContext& p);
 // Closes and deletes the working copy, leaving the home file as it was.
 void DiscardWorkingCopy(DatabaseContext& p);
+// The host-side files an open drawing or font holds: the file being edited,
+// its home file when that is a working copy, and its layer file. Empty when
+// nothing is open. Full DOS paths.
+std::vector<std::string> FilesInUse(const DatabaseContext& p);
 // Closes the drawing file and the layer file (every edit is already in it).
 void CloseDrawingFile(DatabaseContext& p);
 // No drawing: DrawingPath "No File" in the drawing directory.

@@ -15,6 +15,7 @@
 #include "shell/file_commands.h"
 #include "shell/shell.h"
 #include "ui/prompt.h"
+#include "utilities/dos_commands.h"
 
 namespace tess {
 namespace {
@@ -101,6 +102,8 @@ void CadCamItem(Program& p) {
     RunDrawingEditor(p);
 }
 
+void DosComsItem(Program& p) { DosCommands(p); }
+
 void VideoItem(Program& p) { WriteConfig(p); }
 void ColorsItem(Program& p) { ColourRolesBox(p); }
 void MouseItem(Program& p) { MouseBox(p); }
@@ -124,7 +127,7 @@ void TutorItem(Program& p) { TutorViewer(p); }
 constexpr PullDownItem kFileMenu[] = {
     {"Load", LoadItem},
     {"Create", CreateItem},
-    {"DosComs", nullptr},
+    {"DosComs", DosComsItem},
     {"Purge", PurgeItem},
     {"Quit", QuitSequence},
 };
