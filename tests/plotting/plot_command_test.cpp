@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "database/config.h"
 #include "shell/program.h"
@@ -105,15 +106,51 @@ TEST(PlotDriverDialogue, ACancelledPromptWritesNothing) {
         EXPECT_NE(e.path().extension().string(), ".PLD") << e.path();
 }
 
-TEST(PlotRun, FileOutputTrimsTheNameAndKeepsEightCharacters) {
-    // The port stepped to File, Plot, the driver, a name with blanks around
-    // ten characters.
-    std::string steps;
-    for (int i = 0; i < 7; ++i) steps += "key Enter\n";
-    PlotRig r(steps + kPlotWithTheDriver + "type   OUTPUTFILE  \nkey Enter\nkey Esc\n");
-    r.WriteDriver();
-    PlotCommand(r.p, r.p.plot);
-    EXPECT_EQ(r.File("OUTPUTFI.HPG"), kPlottedLine);
+TEST(PlotRun, FileOutputTrimsTheNameAndFollowsTheMirrors) {
+    struct Case {
+        std::string keys;  // before the port is stepped to File
+        std::string typed, file, plot;
+    };
+    const Case cases[] = {
+        // A name with blanks around ten characters keeps eight.
+        {"", "   OUTPUTFILE  ", "OUTPUTFI.HPG", kPlottedLine},
+        // MirrorX: x measured from the right edge, 20.
+        {"key M\nkey Enter\n", "MIRROR", "MIRROR.HPG", "IN;PU;SP8;LT;PU900,50;PD;PA400,300;PU;SP8;LT;SP0;"},
+    };
+    for (const Case& c : cases) {
+        std::string steps = c.keys;
+        for (int i = 0; i < 7; ++i) steps += "key Enter\n";
+        PlotRig r(steps + kPlotWithTheDriver + "type " + c.typed + "\nkey Enter\nkey Esc\n");
+        r.WriteDriver();
+        PlotCommand(r.p, r.p.plot);
+        EXPECT_EQ(r.File(c.file), c.plot) << c.file;
+    }
+}
+
+TEST(PlotRun, ListsLongerThanAPageArePlottedWhole) {
+    // One zigzag of 7000 points: a move and 6999 draws, across two pages.
+    PlotRig r("");
+    std::vector<Point3> zigzag;
+    for (int i = 0; i < 7000; ++i) zigzag.push_back({static_cast<float>(i) / 400, (i % 2) ? 6.0f : 2.0f, 0});
+    r.AddObject({zigzag}, false);
+    PlotDriver d;
+    d.InitCodes = "IN;";
+    d.Width = 10, d.Length = 10, d.Step = .01f;
+    std::string out;
+    int readError = 0;
+    ASSERT_EQ(PlotWindow(r.p, 1, d, false, false,
+                         [&out](std::string_view t) {
+                             out += t;
+                             return 0;
+                         },
+                         readError),
+              0);
+    EXPECT_EQ(readError, 0);
+    size_t draws = 0;
+    for (size_t at = out.find("PA"); at != std::string::npos; at = out.find("PA", at + 1)) ++draws;
+    EXPECT_EQ(draws, 1u + 6999u);  // the first line and the zigzag
+    // The last point, (6999 / 400, 6), and then the object under construction.
+    EXPECT_NE(out.find("PA875,300;PU;SP8;LT;"), std::string::npos);
 }
 
 TEST(PlotRun, PortsReceiveTheOutputAndTheirFailuresAreReported) {
