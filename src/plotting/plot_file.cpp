@@ -63,9 +63,13 @@ int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
         message = Failure("cannot read the plot driver", job.Driver, err);
         return 1;
     }
-    const PlaneRect r = PlaneOf(WindowAt(p, 1));
-    if (!UsablePlotDriver(d) || !(r.PlaneX2 - r.PlaneX1 > 0) || !(r.PlaneY2 - r.PlaneY1 > 0)) {
+    if (!UsablePlotDriver(d)) {
         message = "the plot driver " + job.Driver + " has no usable paper size and step";
+        return 1;
+    }
+    const PlaneRect r = PlaneOf(WindowAt(p, 1));
+    if (!(r.PlaneX2 - r.PlaneX1 > 0) || !(r.PlaneY2 - r.PlaneY1 > 0)) {
+        message = "window 1 of " + job.Drawing + " shows no area to plot";
         return 1;
     }
 

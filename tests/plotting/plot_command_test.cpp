@@ -106,6 +106,14 @@ TEST(PlotDriverDialogue, ACancelledPromptWritesNothing) {
         EXPECT_NE(e.path().extension().string(), ".PLD") << e.path();
 }
 
+TEST(PlotDriverDialogue, AFileThatCannotBeMadeIsReported) {
+    PlotRig r("key M\nkey M\nkey M\nkey Enter\n"
+              "type IN;\nkey Enter\ntype SP0;\nkey Enter\ntype 16\nkey Enter\ntype 11\nkey Enter\n"
+              "key Enter\nkey Enter\nkey Enter\ntype A|B\nkey Enter\ntext $D/m.txt\nkey Enter\nkey Esc\n");
+    PlotCommand(r.p, r.p.plot);
+    EXPECT_EQ(FirstRow(r.File("m.txt")), "File error ! #64 < Continue >");
+}
+
 TEST(PlotRun, FileOutputTrimsTheNameAndFollowsTheMirrors) {
     struct Case {
         std::string keys;  // before the port is stepped to File
