@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
             throw CLI::ValidationError("--headless", "needs --script FILE");
         if (!plot.Drawing.empty() && (plot.Driver.empty() || plot.Output.empty()))
             throw CLI::ValidationError("--plot", "needs --driver FILE.PLD and --out FILE.HPG");
+        if (!plot.Drawing.empty() && !scriptPath.empty())
+            throw CLI::ValidationError("--plot", "runs without --script");
         if (plot.Drawing.empty() && (!plot.Driver.empty() || !plot.Output.empty()))
             throw CLI::ValidationError("--driver, --out", "belong to --plot DRAWING");
     } catch (const CLI::CallForHelp& e) {
