@@ -14,6 +14,7 @@
 #include "platform/headless/script.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_host.h"
+#include "plotting/plot_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     int scale = 2;
     std::vector<std::string> drives, ports;
+    tess::PlotFileJob plot;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
     app.add_option("--script", scriptPath, "play the events of a script file")->check(CLI::ExistingFile);
     app.add_option("--scale", scale, "whole magnification of the window")->check(CLI::Range(1, 8));
@@ -41,10 +43,20 @@ int main(int argc, char** argv) {
     app.add_option("--drive", drives, "map a DOS drive to a host directory, e.g. D=/home/me/drawings");
     app.add_option("--port", ports, "map a port to a file, a device or |command, e.g. LPT1=|lpr");
     app.add_flag("--version", version, "print the version and exit");
+    app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen")
+        ->check(CLI::ExistingFile);
+    app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot")->check(CLI::ExistingFile);
+    app.add_option("--out", plot.Output, "the HP-GL file --plot writes");
     try {
         app.parse(argc, argv);
-        if (headless && scriptPath.empty())
+        if (headless && scriptPath.empty() && plot.Drawing.empty())
             throw CLI::ValidationError("--headless", "needs --script FILE");
+        if (!plot.Drawing.empty() && (plot.Driver.empty() || plot.Output.empty()))
+            throw CLI::ValidationError("--plot", "needs --driver FILE.PLD and --out FILE.HPG");
+        if (!plot.Drawing.empty() && !scriptPath.empty())
+            throw CLI::ValidationError("--plot", "runs without --script");
+        if (plot.Drawing.empty() && (!plot.Driver.empty() || !plot.Output.empty()))
+            throw CLI::ValidationError("--driver, --out", "belong to --plot DRAWING");
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -74,6 +86,21 @@ int main(int argc, char** argv) {
             std::cerr << "tessarine: --port " << p << ": expected LPT1..LPT3 or COM1..COM4=TARGET\n\n"
                       << app.help();
             return kExitUsage;
+        }
+    }
+
+    if (!plot.Drawing.empty()) {
+        // No screen and no events: the plot is made and the program ends.
+        tess::HeadlessHost quiet({});
+        tess::Machine machine{quiet, {}, std::move(fs), std::move(portMap)};
+        std::string message;
+        try {
+            const int code = tess::PlotDrawingFile(machine, plot, message);
+            if (code != 0) std::cerr << "tessarine: " << message << "\n";
+            return code;
+        } catch (const tess::ScriptExhausted&) {
+            std::cerr << "tessarine: the plot stopped on a question that needs an answer\n";
+            return 1;
         }
     }
 

@@ -11,6 +11,7 @@
 #include "display/regen.h"
 #include "editor/side_menu.h"
 #include "help/help.h"
+#include "plotting/plot.h"
 #include "shell/directory_settings.h"
 #include "shell/file_commands.h"
 #include "shell/shell.h"
@@ -140,7 +141,7 @@ constexpr PullDownItem kEditMenu[] = {
 
 constexpr PullDownItem kOutputMenu[] = {
     {"Print", nullptr},
-    {"Plot", nullptr},
+    {"Plot", [](Program& p) { PlotCommand(p, p.plot); }},
     {"Driver", nullptr},
 };
 
