@@ -63,13 +63,6 @@ float ViewCosine(float degrees) {
     return static_cast<float>(std::cos(static_cast<double>(radians)));
 }
 
-float DirectionAngle(float cosine, float sine) {
-    if (cosine == 0) return sine >= 0 ? kHalfPi : kThreeHalfPi;
-    const float a = static_cast<float>(std::atan(static_cast<double>(std::fabs(sine / cosine))));
-    if (sine >= 0) return cosine > 0 ? a : kPi - a;
-    return cosine < 0 ? a + kPi : kTwoPi - a;
-}
-
 std::array<float, 3> ViewAnglesFromUcs(const Point3& axisX, const Point3& axisY,
                                        const Point3& axisZ, const ViewParams& v) {
     const float sinY = -axisZ.x;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "construction/edit_context.h"
+#include "curves/curve_settings.h"
 #include "editor/side_menu.h"
 
 namespace tess {
@@ -10,6 +11,7 @@ namespace tess {
 struct EditorContext : EditContext {
     using EditContext::EditContext;
     SideMenuState side;
+    CurveSettings curves;
 };
 
 }  // namespace tess
