@@ -8,7 +8,9 @@
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
+#include "display/projection.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -98,6 +100,38 @@ TEST(Stretch, ArcPointsAndTheObjectsCentre) {
     EXPECT_EQ(recs[3].ref, (Point3{6, 5, 2}));
     EXPECT_EQ(recs[4].centre, (Point3{6, 5, 0}));
     EXPECT_EQ(recs[4].points, (std::vector<Point3>{{7, 5, 2}, {6, 6, 0}, {5, 5, 0}, {6, 4, 0}, {7, 5, 2}}));
+}
+
+TEST(Stretch, TheCommandPicksItsBoxOnTheScreen) {
+    // A rectangle ten pixels by five with its lower left corner at the
+    // origin; the box from 6 pixels right and 2 down to 8 and 10 pixels
+    // further (a pixel a key); origin (0,0,0), offset (3,0,0); Redraw.
+    std::string script = "key Enter\n";
+    for (int i = 0; i < 8; ++i) script += "key Right\n";
+    for (int i = 0; i < 10; ++i) script += "key Up\n";
+    script += "key Enter\n" + test::TypedPoint("0", "0", "0") + test::TypedPoint("3", "0", "0") +
+              "text $D/choice.txt\nkey Enter\n";
+    test::ProgramRig r(script);
+    Program& p = r.p;
+    p.UnitsMode = 36;
+    r.OpenScratchDrawing(true);
+    const WindowRecord& w = r.Win();
+    const float u = ComputeWindowScale(PlaneOf(w), PortOf(w), 1).UnitsPerPixelX;
+    const std::vector<Point3> rect{{0, 0, 0}, {10 * u, 0, 0}, {10 * u, 5 * u, 0}, {0, 5 * u, 0}, {0, 0, 0}};
+    r.AddObject({rect}, true, {5 * u, 2.5f * u, 0});
+    Regenerate(p, 1);
+    r.Win().CursorOffset = {6 * u, -2 * u, 0};
+
+    StretchCommand(p);
+    EXPECT_NE(test::ReadHostFile(r.dir + "/choice.txt").find(" < Redraw > < RegenAll >"), std::string::npos);
+    const std::vector<DbRecord> recs = r.Records();
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[1].points, (std::vector<Point3>{{0, 0, 0}, {10 * u + 3, 0, 0}, {10 * u + 3, 5 * u, 0},
+                                                  {0, 5 * u, 0}, {0, 0, 0}}));
+    EXPECT_EQ(recs[0].ref, (Point3{5 * u, 2.5f * u, 0}));
+    // The box was picked in a copy of the window: its UCS is as it was.
+    EXPECT_EQ(r.Win().UcsAxisY, (Point3{0, 1, 0}));
+    EXPECT_EQ(p.point.ConstructionState, 1);
 }
 
 }  // namespace
