@@ -242,6 +242,9 @@ bool ComputeFigure(CircleFigure& f, const FigurePlane& plane, const Point3& curs
     case CircleKind::ThreePtArc: {
         const Point3 c3 = PlaneCoordinates(plane, cursor);
         const float x3 = c3.x, y3 = c3.y;
+        // A third point on the first fixes no circle: any circle through the
+        // first two would do.
+        if (x3 == f.X1 && y3 == f.Y1) return false;
         const Bisector b2 = BisectorOf(f.X1, f.Y1, x3, y3);
         float cx = 0, cy = 0;
         if (!b2.vertical) {

@@ -76,7 +76,8 @@ bool SetChord(CircleFigure& f, float x1, float y1, float x2, float y2);
 
 // Computes the figure for the cursor point into points 1..Sides+1 of `pts`
 // and keeps its centre (and, for 3PtArc, its start and sweep). False, with
-// nothing changed, when three points give no circle (they lie on one line).
+// nothing changed, when three points give no circle (they lie on one line,
+// or the third is on the first).
 bool ComputeFigure(CircleFigure& f, const FigurePlane& plane, const Point3& cursor,
                    PointBuffer& pts);
 

@@ -8,6 +8,7 @@
 
 #include "database/object_writer.h"
 #include "database/record_reader.h"
+#include "display/regen.h"
 #include "shell/program.h"
 #include "support/session_script.h"
 #include "support/test_support.h"
@@ -111,6 +112,7 @@ TEST(CircleFigures, ThreePointFiguresFindTheirCentre) {
     CircleFigure flat = StartFigure(CircleKind::ThreePtCirc, {4, 0, 360});
     ASSERT_TRUE(SetChord(flat, 0, 0, 1, 0));
     EXPECT_FALSE(ComputeFigure(flat, xy, {2, 0, 0}, pts));
+    EXPECT_FALSE(ComputeFigure(flat, xy, {0, 0, 5}, pts));  // on the first point, off the plane
     EXPECT_EQ(BufferPoint(pts, 1), (Point3{7, 7, 7}));
 }
 
@@ -239,6 +241,17 @@ TEST(CircleCommands, ArcJoinsTheObjectUnderConstruction) {
     ExpectNear(recs[1].points[8], {1, 1, 0}, 4e-6f);
     ExpectNear(recs[1].points[16], {0, 0, 0}, 4e-6f);
     EXPECT_EQ(p.db.DataEnd, recs[1].pos + 24 + 12 * 17);
+
+    // The arc was listed as a regeneration lists it.
+    const DisplayList listed = p.tables.DisplayList;
+    Regenerate(p, 1);
+    const DisplayList& regenerated = p.tables.DisplayList;
+    ASSERT_EQ(regenerated.ElemCount, listed.ElemCount);
+    for (int i = 0; i <= listed.ElemCount; ++i) {
+        EXPECT_EQ(regenerated.Entries[i].Code, listed.Entries[i].Code) << i;
+        EXPECT_EQ(regenerated.Entries[i].A, listed.Entries[i].A) << i;
+        EXPECT_EQ(regenerated.Entries[i].B, listed.Entries[i].B) << i;
+    }
 }
 
 TEST(CircleCommands, EscapeWritesNothing) {
