@@ -1,7 +1,6 @@
 #include "display/projection.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "database/numerics.h"
@@ -9,11 +8,6 @@
 namespace tess {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kHalfPi = static_cast<float>(std::numbers::pi / 2);
-constexpr float kThreeHalfPi = static_cast<float>(std::numbers::pi * 3 / 2);
-constexpr float kTwoPi = static_cast<float>(std::numbers::pi * 2);
 
 // Radians to degrees rounded to three decimals.
 float RadiansToDegrees3(float radians) {

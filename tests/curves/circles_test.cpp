@@ -143,6 +143,22 @@ TEST(CircleFigures, BuiltInTheUcsPlane) {
     for (const Point3& q : up) EXPECT_NEAR(q.x, 1, 4e-6f);
 }
 
+TEST(CircleFigures, ALockKeepsThePlaneOfTheWindowsOwnAxes) {
+    test::ProgramRig r("");
+    WindowRecord& w = r.Win();
+    w.UcsOrigin = {1, 2, 3};
+    w.UcsAxisY = {0, 0, 1};
+    w.UcsAxisZ = {0, -1, 0};
+    r.p.cursor.LockBackup = w;
+    r.p.cursor.LockActive = true;
+    w.UcsAxisX = w.UcsAxisY = w.UcsAxisZ = {0.6f, 0.8f, 0};
+    const FigurePlane plane = CurrentPlane(r.p);
+    EXPECT_EQ(plane.Origin, (Point3{1, 2, 3}));
+    EXPECT_EQ(plane.X, (Point3{1, 0, 0}));
+    EXPECT_EQ(plane.Y, (Point3{0, 0, 1}));
+    EXPECT_EQ(plane.Z, (Point3{0, -1, 0}));
+}
+
 TEST(CircleParameters, SidesAndTheShownLine) {
     struct Case {
         CircleKind kind;
