@@ -20,6 +20,8 @@ bool AskCheckedPoint(EditContext& p, const char* prompt, int state,
         const bool given = p.point.PointStatus == PointOutcome::Given;
         if (given) {
             if (const char* message = fault()) {
+                // A refused point leaves no blip.
+                ToggleBlip(p);
                 PopPrompt(p);
                 ShowMessage(p, message);
                 continue;
