@@ -132,11 +132,6 @@ int DrawFigure(EditContext& p, CircleFigure& f, const char* prompt, int state) {
     return err;
 }
 
-// Asks the first point of a command; false when cancelled.
-bool AskFirst(EditContext& p, const char* prompt) {
-    return AskCheckedPoint(p, prompt, cstate::None, [] { return static_cast<const char*>(nullptr); });
-}
-
 void CircleCommand(EditContext& p, CurveSettings& s, CircleKind kind) {
     CircleParams& params = GroupOf(s, kind);
     p.point.ConstructionState = cstate::None;
@@ -149,19 +144,19 @@ void CircleCommand(EditContext& p, CurveSettings& s, CircleKind kind) {
     switch (kind) {
     case CircleKind::PtRad:
     case CircleKind::TwoPt:
-        if (!AskFirst(p, kind == CircleKind::PtRad ? "Center @" : "Edge @")) break;
+        if (!AskPoint(p, kind == CircleKind::PtRad ? "Center @" : "Edge @", cstate::None)) break;
         f.First = p.windows.CurrentPoint;
         err = DrawFigure(p, f, "Edge @", cstate::CircleEdge);
         break;
     case CircleKind::Ellipse:
-        if (!AskFirst(p, "Center @")) break;
+        if (!AskPoint(p, "Center @", cstate::None)) break;
         f.First = p.windows.CurrentPoint;
         f.FirstInPlane = PlaneCoordinates(CurrentPlane(p), f.First);
         err = DrawFigure(p, f, "Edge @", cstate::EllipseEdge);
         break;
     case CircleKind::ThreePtCirc:
     case CircleKind::ThreePtArc: {
-        if (!AskFirst(p, "First point @")) break;
+        if (!AskPoint(p, "First point @", cstate::None)) break;
         const Point3 a = PlaneCoordinates(CurrentPlane(p), p.windows.CurrentPoint);
         auto differentSecond = [&]() -> const char* {
             const Point3 b = PlaneCoordinates(CurrentPlane(p), p.windows.CurrentPoint);
