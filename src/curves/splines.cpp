@@ -21,9 +21,9 @@ namespace {
 constexpr int kMinPoints = 3, kMaxPoints = kSplinePoints;
 constexpr int kMinChords = 2, kDefaultChords = 8, kMaxChords = 64;
 
-// The settings line until Continue with a curve that fits the buffer.
-// `pointCount` is PtSpline's setting, or nullptr for AnchrSplin (3 points
-// and the AltSpline switch). False when it was left.
+// The settings line until Continue with a curve that fits the buffer:
+// PtSpline's chords and points, or AnchrSplin's chords and its AltSpline
+// switch (`anchored`, always 3 points). False when it was left.
 bool AskSplineSettings(EditContext& p, CurveSettings& s, bool anchored) {
     for (;;) {
         SettleSplineSettings(s);
