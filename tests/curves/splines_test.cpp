@@ -110,6 +110,18 @@ TEST(SplineCommands, PtSplineAsksItsPointsAndWritesOneCurve) {
     EXPECT_EQ(p.point.ConstructionState, cstate::None);
 }
 
+TEST(SplineCommands, ThirtyTwoPointsOfEightChordsAreAccepted) {
+    // 8 x 32 = 256: the points are asked; the first one cancelled ends the
+    // command with nothing written.
+    CurveRig r(Set('P', "32") + Set('C', "8") + "key Enter\ntext $D/first.txt\n" + test::CancelPoint());
+    Program& p = r.p;
+    const int64_t end = p.db.DataEnd;
+    PtSplineCommand(p, p.curves);
+    EXPECT_NE(test::ReadHostFile(r.dir + "/first.txt").find("Point # 1 of 32 @"), std::string::npos);
+    EXPECT_EQ(p.band.PendingCount, 31 * 8 + 1);
+    EXPECT_EQ(p.db.DataEnd, end);
+}
+
 TEST(SplineCommands, AnchrSplinDragsItsMiddlePoint) {
     // Start (0,0,0), end (4,0,0); the cursor starts on the midpoint (2,0,0)
     // and drags the middle up to (2,2,0), left to (0,2,0), down to (0,1,0)
