@@ -1,7 +1,6 @@
 #include "display/projection.h"
 
 #include <cmath>
-#include <numbers>
 #include <utility>
 
 #include "database/numerics.h"
@@ -9,11 +8,6 @@
 namespace tess {
 
 namespace {
-
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kHalfPi = static_cast<float>(std::numbers::pi / 2);
-constexpr float kThreeHalfPi = static_cast<float>(std::numbers::pi * 3 / 2);
-constexpr float kTwoPi = static_cast<float>(std::numbers::pi * 2);
 
 // Radians to degrees rounded to three decimals.
 float RadiansToDegrees3(float radians) {
@@ -61,13 +55,6 @@ float ViewCosine(float degrees) {
     if (degrees == 270) return 0;
     const float radians = degrees / kDegreesPerRadian;
     return static_cast<float>(std::cos(static_cast<double>(radians)));
-}
-
-float DirectionAngle(float cosine, float sine) {
-    if (cosine == 0) return sine >= 0 ? kHalfPi : kThreeHalfPi;
-    const float a = static_cast<float>(std::atan(static_cast<double>(std::fabs(sine / cosine))));
-    if (sine >= 0) return cosine > 0 ? a : kPi - a;
-    return cosine < 0 ? a + kPi : kTwoPi - a;
 }
 
 std::array<float, 3> ViewAnglesFromUcs(const Point3& axisX, const Point3& axisY,

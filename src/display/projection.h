@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "database/drawing_db.h"
+#include "database/geometry.h"
 
 namespace tess {
 
@@ -59,9 +60,6 @@ float NormaliseAngle(float v);
 // Sine and cosine of an angle in degrees; exact at 0, 90, 180 and 270.
 float ViewSine(float degrees);
 float ViewCosine(float degrees);
-
-// Direction angle of (cosine, sine) in radians, 0 to 2 pi.
-float DirectionAngle(float cosine, float sine);
 
 // The view angles that make the view rotation equal the matrix whose rows
 // are the UCS axes (the view looks down the UCS Z axis). `v` supplies the

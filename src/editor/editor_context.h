@@ -3,6 +3,7 @@
 #pragma once
 
 #include "construction/edit_context.h"
+#include "curves/curve_settings.h"
 #include "editor/side_menu.h"
 #include "plotting/plot.h"
 
@@ -12,6 +13,7 @@ struct EditorContext : EditContext {
     using EditContext::EditContext;
     SideMenuState side;
     PlotSettings plot;
+    CurveSettings curves;
 };
 
 }  // namespace tess

@@ -2,6 +2,9 @@
 
 #include "construction/lines.h"
 #include "construction/modify.h"
+#include "construction/stretch.h"
+#include "curves/circles.h"
+#include "curves/splines.h"
 #include "display/regen.h"
 #include "display/status_line.h"
 #include "editor/editor_context.h"
@@ -20,6 +23,12 @@ void Run(EditorContext& p) {
     Command(p);
 }
 
+// A curve command on the editor's context and the curve settings.
+template <void (*Command)(EditContext&, CurveSettings&)>
+void RunCurve(EditorContext& p) {
+    Command(p, p.curves);
+}
+
 // One line per item: wire a command by naming it in Run<> instead of nullptr.
 
 constexpr SideItem kLineItems[] = {
@@ -30,13 +39,13 @@ constexpr SideItem kLineItems[] = {
 };
 
 constexpr SideItem kCurvItems[] = {
-    {"PtRadCirc", nullptr},
-    {"2PtCirc", nullptr},
-    {"3PtCirc", nullptr},
-    {"3PtArc", nullptr},
-    {"2PtEllipse", nullptr},
-    {"PtSpline", nullptr},
-    {"AnchrSplin", nullptr},
+    {"PtRadCirc", RunCurve<PtRadCircCommand>},
+    {"2PtCirc", RunCurve<TwoPtCircCommand>},
+    {"3PtCirc", RunCurve<ThreePtCircCommand>},
+    {"3PtArc", RunCurve<ThreePtArcCommand>},
+    {"2PtEllipse", RunCurve<TwoPtEllipseCommand>},
+    {"PtSpline", RunCurve<PtSplineCommand>},
+    {"AnchrSplin", RunCurve<AnchrSplinCommand>},
 };
 
 constexpr SideItem kTextItems[] = {
@@ -107,7 +116,7 @@ constexpr SideItem kLayrItems[] = {
 constexpr SideItem kMdfyItems[] = {
     {"Move Point", nullptr},
     {"MoveCentPt", nullptr},
-    {"Stretch", nullptr},
+    {"Stretch", Run<StretchCommand>},
     {"Surf Last", Run<SurfLastCommand>},
     {"DeleteLast", Run<DeleteLastCommand>},
 };

@@ -3,6 +3,8 @@
 // shows.
 #pragma once
 
+#include <functional>
+
 #include "database/drawing_db.h"
 #include "database/window_record.h"
 #include "display/projection.h"
@@ -44,8 +46,9 @@ struct BandState {
     // Computes SeriesPoints 1..PendingCount from CurrentPoint for the curve
     // states (ThreePointCurve, SplinePoint, CircleEdge, SplineFinal,
     // EllipseEdge) before their band is drawn; none: the
-    // points stand as they are.
-    void (*BandFigure)(InputContext&) = nullptr;
+    // points stand as they are. The command that asks sets it to its own
+    // figure computation (bound to its state) and clears it when it ends.
+    std::function<void(InputContext&)> BandFigure;
 };
 
 // Actions of DrawRubberBand.

@@ -132,10 +132,10 @@ TEST(SideMenu, ClicksMapToRowsWithHalvesToEven) {
 }
 
 TEST(SideMenu, ClicksHighlightThenRunAndPickItems) {
-    // Curv; Curv again runs it; item 2; outside; item 2 chosen (nothing wired
-    // yet: back to the sub-menu); item 7 highlighted.
+    // Curv; Curv again runs it; item 2; outside; item 2 chosen (2PtCirc, left
+    // at its parameter line: back to the sub-menu); item 7 highlighted.
     EditorRig r("click 70 20\nclick 70 20\nclick 20 100\nclick 300 300\nclick 20 100\n"
-                "click 40 140\n");
+                "key Esc\nclick 40 140\n");
     r.RunUntilScriptEnds();
     EXPECT_EQ(r.p.side.Row, 1);
     EXPECT_EQ(r.p.side.Column, 3);

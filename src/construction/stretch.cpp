@@ -1,0 +1,179 @@
+#include "construction/stretch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "construction/edit_context.h"
+#include "construction/lines.h"
+#include "database/record_reader.h"
+#include "display/regen.h"
+#include "input/point_input.h"
+#include "input/regen_center.h"
+#include "input/ucs.h"
+#include "input/zoom_menu.h"
+#include "ui/prompt.h"
+
+namespace tess {
+
+namespace {
+
+bool StrictlyInside(const PlaneRect& box, float a, float b) {
+    return box.PlaneX1 < a && a < box.PlaneX2 && box.PlaneY1 < b && b < box.PlaneY2;
+}
+
+// Bytes from a body record's code to its first point.
+int64_t FirstPointOffset(int16_t code) {
+    if (code == reccode::Curve) return 6;
+    if (code == reccode::Arc) return 20;
+    return 4;
+}
+
+void WritePoint(BinFile& f, int64_t pos, const Point3& pt) {
+    f.Seek(pos);
+    f.WriteF32(pt.x);
+    f.WriteF32(pt.y);
+    f.WriteF32(pt.z);
+}
+
+// True when the header at `pos` is one of a live object.
+bool LiveHeader(BinFile& f, int64_t pos) {
+    f.Seek(pos);
+    const int16_t code = f.ReadI16();
+    return f.error == 0 && code >= reccode::HeaderClosed && code <= reccode::HeaderBuilding;
+}
+
+// The closed object's centre moves; the entry shows it where it went.
+int MoveCentre(EditContext& p, const ViewTransform& t, int64_t header, DisplayEntry& e,
+               const Point3& offset) {
+    BinFile& f = p.db.file;
+    f.ClearError();
+    if (!LiveHeader(f, header)) return f.error == fileerr::InputPastEnd ? 0 : f.error;
+    f.Seek(header + 8);
+    Point3 c;
+    c.x = f.ReadF32();
+    c.y = f.ReadF32();
+    c.z = f.ReadF32();
+    if (f.error) return f.error;
+    c = c + offset;
+    WritePoint(f, header + 8, c);
+    if (f.error) return f.error;
+    const ProjectedPoint q = ProjectPoint(t, c);
+    e.A = q.x;
+    e.B = q.y;
+    return 0;
+}
+
+// The stored point behind the object's vertex number `vertex` moves.
+int MoveVertex(EditContext& p, const ViewTransform& t, int64_t header, int vertex,
+               DisplayEntry& e, const Point3& offset) {
+    BinFile& f = p.db.file;
+    f.ClearError();
+    if (!LiveHeader(f, header)) return f.error == fileerr::InputPastEnd ? 0 : f.error;
+    RecordReader r = StartReading(f, header + kElementHeaderBytes);
+    DbRecord rec;
+    int j = 0;
+    // The object's body records, up to its end (or the end of the data).
+    while (NextRecord(r, rec) && rec.kind == RecordKind::Body) {
+        for (size_t k = 0; k < rec.points.size(); ++k) {
+            if (++j < vertex) continue;
+            const ProjectedPoint q = ProjectPoint(t, rec.points[k]);
+            if (q.x != e.A || q.y != e.B) continue;
+            const Point3 moved = rec.points[k] + offset;
+            f.ClearError();
+            WritePoint(f, rec.pos + FirstPointOffset(rec.code) + int64_t{kPointBytes} * int64_t(k), moved);
+            if (f.error) return f.error;
+            const ProjectedPoint m = ProjectPoint(t, moved);
+            e.A = m.x;
+            e.B = m.y;
+            return 0;
+        }
+    }
+    // Damage behind the object only ends the search: the vertex stays.
+    return 0;
+}
+
+// Makes `page` the display-list page in memory.
+int LoadPage(EditContext& p, int page) {
+    DisplayList& list = p.tables.DisplayList;
+    if (list.LoadedPage == page) return 0;
+    if (!p.db.SwitchPage) return dberr::DisplayListFull;
+    return p.db.SwitchPage(list, page);
+}
+
+}  // namespace
+
+int StretchPoints(EditContext& p, const PlaneRect& box, const Point3& offset) {
+    BinFile& f = p.db.file;
+    const int64_t kept = f.Pos();
+    const ViewTransform t = MakeViewTransform(ViewParamsOf(CurrentWindowRecord(p)));
+    DisplayList& list = p.tables.DisplayList;
+    int64_t header = 0;
+    bool closed = false;
+    int vertex = 0;
+    int err = LoadPage(p, 0);
+    for (int index = 0, page = 0; err == 0; ++index) {
+        if (index > kDisplayPageLast) {
+            index = 0;
+            if ((err = LoadPage(p, ++page)) != 0) break;
+        }
+        DisplayEntry& e = list.Entries[static_cast<size_t>(index)];
+        if (e.Code == dispcode::EndOfList || e.Code == 0) break;
+        switch (e.Code) {
+        case dispcode::Start:
+            header = static_cast<int64_t>(e.B);
+            // Only a closed object shows its centre; the others list (0, 0).
+            closed = e.A == 33 - reccode::HeaderClosed;
+            vertex = 0;
+            break;
+        case dispcode::MoveTo:
+        case dispcode::DrawTo:
+            ++vertex;
+            if (header > 0 && StrictlyInside(box, e.A, e.B))
+                err = MoveVertex(p, t, header, vertex, e, offset);
+            break;
+        case dispcode::RefPoint:
+            if (header > 0 && closed && StrictlyInside(box, e.A, e.B))
+                err = MoveCentre(p, t, header, e, offset);
+            break;
+        default:
+            break;
+        }
+    }
+    f.Seek(kept);
+    const int synced = f.Sync();
+    return err != 0 ? err : synced;
+}
+
+void StretchCommand(EditContext& p) {
+    const int cur = p.windows.CurrentWindow;
+    const WindowRecord& w = CurrentWindowRecord(p);
+    // The box is picked in the window's screen plane, a pixel a step.
+    WindowRecord pick = w;
+    UcsToView(pick, w.UcsOrigin + w.CursorOffset);
+    const WindowScale scale = ComputeWindowScale(PlaneOf(w), PortOf(w), 1);
+    const std::array<float, 3> spacing{std::fabs(scale.UnitsPerPixelX), std::fabs(scale.UnitsPerPixelY), 0};
+    Point3 a, b;
+    const bool boxGiven = PickScreenBox(p, pick, false, spacing, "Corner @", "Opposite corner @", {}, a, b);
+    p.point.ConstructionState = cstate::None;
+    if (!boxGiven) return;
+    const ViewTransform t = MakeViewTransform(ViewParamsOf(WindowAt(p, cur)));
+    const ProjectedPoint c1 = ProjectPoint(t, a), c2 = ProjectPoint(t, b);
+    const PlaneRect box{std::min(c1.x, c2.x), std::min(c1.y, c2.y), std::max(c1.x, c2.x),
+                        std::max(c1.y, c2.y)};
+
+    if (!AskPoint(p, "Stretch origin @", cstate::None)) return;
+    const Point3 origin = p.windows.CurrentPoint;
+    if (!AskPoint(p, "Stretch offset @", cstate::None)) return;
+    const Point3 offset = p.windows.CurrentPoint - origin;
+
+    if (int err = StretchPoints(p, box, offset)) ShowFileError(p, err);
+    p.point.ConstructionState = cstate::None;
+    if (AskChoice(p, " < Redraw > < RegenAll >") == "RegenAll") {
+        AskRegenCenter(p);
+        RegenerateAllWindows(p);
+    } else {
+        Redraw(p, cur);
+    }
+}
+
+}  // namespace tess

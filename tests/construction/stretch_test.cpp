@@ -1,0 +1,138 @@
+#include "construction/stretch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "database/object_writer.h"
+#include "database/record_reader.h"
+#include "display/regen.h"
+#include "display/projection.h"
+#include "shell/program.h"
+#include "support/session_script.h"
+#include "support/test_support.h"
+
+namespace tess {
+namespace {
+
+// A drawing with a closed rectangle (0,0)-(4,2) centred at (2,1), listed in
+// window 1 (unrotated).
+struct StretchRig : test::ProgramRig {
+    StretchRig() : ProgramRig("") {
+        OpenScratchDrawing(true);
+        AddObject({rectangle}, true, {2, 1, 0});
+        Regenerate(p, 1);
+    }
+    const std::vector<Point3> rectangle{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+    std::vector<DisplayEntry> List() {
+        const auto& e = p.tables.DisplayList.Entries;
+        return {e.begin(), e.begin() + p.tables.DisplayList.ElemCount + 1};
+    }
+};
+
+void ExpectSameList(const std::vector<DisplayEntry>& got, const std::vector<DisplayEntry>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].Code, want[i].Code) << i;
+        EXPECT_EQ(got[i].A, want[i].A) << i;
+        EXPECT_EQ(got[i].B, want[i].B) << i;
+    }
+}
+
+TEST(Stretch, MovesThePointsShownStrictlyInsideTheBox) {
+    struct Case {
+        const char* name;
+        PlaneRect box;
+        std::vector<Point3> points;
+        Point3 centre;
+    };
+    const Point3 d{1, 0.5f, 0};
+    const Case cases[] = {
+        {"right half", {3, -1, 5, 3}, {{0, 0, 0}, {5, 0.5f, 0}, {5, 2.5f, 0}, {0, 2, 0}, {0, 0, 0}}, {2, 1, 0}},
+        {"left half: both copies of the closing corner",
+         {-1, -1, 1, 3},
+         {{1, 0.5f, 0}, {4, 0, 0}, {4, 2, 0}, {1, 2.5f, 0}, {1, 0.5f, 0}},
+         {2, 1, 0}},
+        {"the centre alone", {1.5f, 0.5f, 2.5f, 1.5f}, {}, {3, 1.5f, 0}},
+        {"a corner on the edge stays", {3, 0, 5, 3}, {{0, 0, 0}, {4, 0, 0}, {5, 2.5f, 0}, {0, 2, 0}, {0, 0, 0}},
+         {2, 1, 0}},
+        {"nothing inside", {10, 10, 12, 12}, {}, {2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StretchRig r;
+        const std::string before = test::ReadHostFile(r.dir + "/T.GVF");
+        // The object under construction lists no centre (its entry holds
+        // 0, 0, inside the left box): its reference point stays.
+        const Point3 building = r.Records()[3].ref;
+        ASSERT_EQ(StretchPoints(r.p, c.box, d), 0);
+        const std::vector<DbRecord> recs = r.Records();
+        ASSERT_EQ(recs.size(), 4u);
+        EXPECT_EQ(recs[1].points, c.points.empty() ? r.rectangle : c.points);
+        EXPECT_EQ(recs[0].ref, c.centre);
+        EXPECT_EQ(recs[3].ref, building);
+        if (c.points.empty() && c.centre == Point3{2, 1, 0}) {
+            EXPECT_EQ(test::ReadHostFile(r.dir + "/T.GVF"), before);
+        }
+        // The list shows what a regeneration of the changed file shows.
+        const std::vector<DisplayEntry> updated = r.List();
+        Regenerate(r.p, 1);
+        ExpectSameList(updated, r.List());
+    }
+}
+
+TEST(Stretch, ArcPointsAndTheObjectsCentre) {
+    StretchRig r;
+    Program& p = r.p;
+    // A closed square circle around (6, 5): its right point (twice, first
+    // and last) and its centre lie in the box; the arc's stored centre
+    // field is not a shown point.
+    const std::vector<Point3> circle{{7, 5, 0}, {6, 6, 0}, {5, 5, 0}, {6, 4, 0}, {7, 5, 0}};
+    ASSERT_EQ(AppendArc(p.db, {6, 5, 0}, circle), 0);
+    ASSERT_EQ(CloseObject(p.db, p.tables.DisplayList, true, {6, 5, 0}, p.attrs), 0);
+    ASSERT_EQ(OpenNextObject(p), 0);
+    Regenerate(p, 1);
+    ASSERT_EQ(StretchPoints(p, {5.5f, 4.5f, 8, 5.5f}, {0, 0, 2}), 0);
+    const std::vector<DbRecord> recs = r.Records();
+    ASSERT_EQ(recs.size(), 7u);
+    EXPECT_EQ(recs[1].points, r.rectangle);
+    EXPECT_EQ(recs[3].ref, (Point3{6, 5, 2}));
+    EXPECT_EQ(recs[4].centre, (Point3{6, 5, 0}));
+    EXPECT_EQ(recs[4].points, (std::vector<Point3>{{7, 5, 2}, {6, 6, 0}, {5, 5, 0}, {6, 4, 0}, {7, 5, 2}}));
+}
+
+TEST(Stretch, TheCommandPicksItsBoxOnTheScreen) {
+    // A rectangle ten pixels by five with its lower left corner at the
+    // origin; the box from 6 pixels right and 2 down to 8 and 10 pixels
+    // further (a pixel a key); origin (0,0,0), offset (3,0,0); Redraw.
+    std::string script = "key Enter\n";
+    for (int i = 0; i < 8; ++i) script += "key Right\n";
+    for (int i = 0; i < 10; ++i) script += "key Up\n";
+    script += "key Enter\n" + test::TypedPoint("0", "0", "0") + test::TypedPoint("3", "0", "0") +
+              "text $D/choice.txt\nkey Enter\n";
+    test::ProgramRig r(script);
+    Program& p = r.p;
+    p.UnitsMode = 36;
+    r.OpenScratchDrawing(true);
+    const WindowRecord& w = r.Win();
+    const float u = ComputeWindowScale(PlaneOf(w), PortOf(w), 1).UnitsPerPixelX;
+    const std::vector<Point3> rect{{0, 0, 0}, {10 * u, 0, 0}, {10 * u, 5 * u, 0}, {0, 5 * u, 0}, {0, 0, 0}};
+    r.AddObject({rect}, true, {5 * u, 2.5f * u, 0});
+    Regenerate(p, 1);
+    r.Win().CursorOffset = {6 * u, -2 * u, 0};
+
+    StretchCommand(p);
+    EXPECT_NE(test::ReadHostFile(r.dir + "/choice.txt").find(" < Redraw > < RegenAll >"), std::string::npos);
+    const std::vector<DbRecord> recs = r.Records();
+    ASSERT_EQ(recs.size(), 4u);
+    EXPECT_EQ(recs[1].points, (std::vector<Point3>{{0, 0, 0}, {10 * u + 3, 0, 0}, {10 * u + 3, 5 * u, 0},
+                                                  {0, 5 * u, 0}, {0, 0, 0}}));
+    EXPECT_EQ(recs[0].ref, (Point3{5 * u, 2.5f * u, 0}));
+    // The box was picked in a copy of the window: its UCS is as it was.
+    EXPECT_EQ(r.Win().UcsAxisY, (Point3{0, 1, 0}));
+    EXPECT_EQ(p.point.ConstructionState, 1);
+}
+
+}  // namespace
+}  // namespace tess
