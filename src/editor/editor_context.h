@@ -4,12 +4,14 @@
 
 #include "construction/edit_context.h"
 #include "editor/side_menu.h"
+#include "hiding/hiding_state.h"
 
 namespace tess {
 
 struct EditorContext : EditContext {
     using EditContext::EditContext;
     SideMenuState side;
+    HidingState hiding;
 };
 
 }  // namespace tess
