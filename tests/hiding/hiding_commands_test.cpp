@@ -54,7 +54,15 @@ TEST(HiddenLine, NearerSquareCoversTheFartherOnesHiddenPartInBlack) {
 
 TEST(QuickHide, SurfacesFilledWithTheirPatternsOverAWhiteMask) {
     Overlap r;
+    const std::vector<DisplayEntry> list = r.p.tables.DisplayList.Entries;
+    const int64_t end = r.p.db.DataEnd;
     QuickHide(r);
+    // Only the screen changed.
+    const std::vector<DisplayEntry>& after = r.p.tables.DisplayList.Entries;
+    for (size_t i = 0; i < list.size(); ++i)
+        ASSERT_TRUE(after[i].Code == list[i].Code && after[i].A == list[i].A && after[i].B == list[i].B) << i;
+    EXPECT_EQ(r.p.db.DataEnd, end);
+    EXPECT_EQ(r.p.db.file.Length(), end + 1);
     r.ExpectEdges();
     EXPECT_EQ(r.At(15, 20), 4);  // A alone
     EXPECT_EQ(r.At(25, 20), 1);  // A behind B
