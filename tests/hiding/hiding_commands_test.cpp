@@ -7,6 +7,7 @@
 #include "database/layer_file.h"
 #include "hiding/draw_object.h"
 #include "hiding/hiding_rig.h"
+#include "support/screen_image.h"
 #include "support/session_script.h"
 
 namespace tess {
@@ -237,6 +238,44 @@ TEST(DrawLayer, ChosenLayerAloneIsDrawnAndTheCurrentLayerKept) {
         EXPECT_EQ(r.At(15, 10), c.layer1) << c.keys;
         EXPECT_EQ(r.At(35, 10), c.layer2) << c.keys;
         EXPECT_EQ(r.p.attrs.CurLayer, 1) << c.keys;
+    }
+}
+
+// A cube of six faces with their own patterns in a perspective view from
+// above and to the side: three faces show, the edges behind them do not.
+TEST(HiddenLine, CubeInPerspectiveShowsItsThreeNearFaces) {
+    for (int finish : {drawmode::Filled, drawmode::BlackFace}) {
+        HideRig r;
+        WindowRecord& w = r.Win();
+        w.PlaneX1 = -32, w.PlaneY1 = -25, w.PlaneX2 = 32, w.PlaneY2 = 25;
+        w.AngleX = 300, w.AngleY = 35;
+        SetViewSinesCosines(w);
+        w.Projection = kPerspective;
+        w.ViewDistance = 60, w.ClipDistance = 1, w.NearZ = 59;
+        const float a = -10, b = 10;
+        struct Face {
+            std::vector<Point3> corners;
+            int fill, pattern;
+        };
+        const Face faces[] = {
+            {{{a, a, a}, {b, a, a}, {b, b, a}, {a, b, a}}, 4, 0},
+            {{{a, a, b}, {b, a, b}, {b, b, b}, {a, b, b}}, 1, 1},
+            {{{a, a, a}, {b, a, a}, {b, a, b}, {a, a, b}}, 2, 3},
+            {{{a, b, a}, {b, b, a}, {b, b, b}, {a, b, b}}, 5, 4},
+            {{{a, a, a}, {a, b, a}, {a, b, b}, {a, a, b}}, 6, 10},
+            {{{b, a, a}, {b, b, a}, {b, b, b}, {b, a, b}}, 3, 12},
+        };
+        for (const Face& f : faces) {
+            std::vector<Point3> outline = f.corners;
+            outline.push_back(f.corners[0]);
+            Point3 c;
+            for (const Point3& q : f.corners) c = c + 0.25f * q;
+            r.Surface(outline, c, 14, f.fill, f.pattern);
+        }
+        r.Publish();
+        HideSurfaces(r.p, r.p.hiding, finish, kPlenty);
+        EXPECT_TRUE(test::ScreenMatchesImage(
+            r.p.m.screen, finish == drawmode::Filled ? "cube_quick_hide" : "cube_hidden_line"));
     }
 }
 
