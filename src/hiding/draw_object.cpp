@@ -6,6 +6,7 @@
 #include "display/display_context.h"
 #include "display/fill_tile.h"
 #include "display/regen.h"
+#include "hiding/list_page.h"
 #include "platform/screen.h"
 
 namespace tess {
@@ -118,12 +119,6 @@ struct ObjectLook {
 int PixelAt(const Screen& s, float x, float y) {
     const auto at = MapToPixel(s, x, y);
     return at ? GetPixel(s, (*at)[0], (*at)[1]) : -1;
-}
-
-bool LoadPage(DisplayContext& p, int page) {
-    DisplayList& list = p.tables.DisplayList;
-    if (list.LoadedPage == page) return true;
-    return p.db.SwitchPage && p.db.SwitchPage(list, page) == 0;
 }
 
 class ObjectPainter {
@@ -270,12 +265,12 @@ void DrawObject(DisplayContext& p, int w, int mode) {
     ObjectPainter painter(p, w, look);
     bool started = false;
     bool skipping = false;  // a skip entry: nothing more up to the next start
-    bool loaded = LoadPage(p, page);
+    bool loaded = LoadListPage(p, page);
     while (loaded) {
         if (index > kDisplayPageLast) {
             index = 0;
             ++page;
-            if (!(loaded = LoadPage(p, page))) break;
+            if (!(loaded = LoadListPage(p, page))) break;
         }
         const DisplayEntry& e = list.Entries[static_cast<size_t>(index)];
         if (e.Code == dispcode::EndOfList || e.Code == 0) break;

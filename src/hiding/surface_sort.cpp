@@ -7,6 +7,7 @@
 
 #include "display/display_context.h"
 #include "display/regen.h"
+#include "hiding/list_page.h"
 
 namespace tess {
 namespace {
@@ -14,12 +15,6 @@ namespace {
 // Offset of the reference point in an ElementHeader (after the code, the
 // link and the layer).
 constexpr int64_t kRefPointOffset = 8;
-
-bool LoadPage(DisplayContext& p, int page) {
-    DisplayList& list = p.tables.DisplayList;
-    if (list.LoadedPage == page) return true;
-    return p.db.SwitchPage && p.db.SwitchPage(list, page) == 0;
-}
 
 // Hoare partition around the key of a randomly chosen entry, moved to the
 // front so that the lower part never takes the whole range; answers the last
@@ -100,12 +95,12 @@ std::vector<SortEntry> CollectSurfaces(DisplayContext& p, int w, int capacity) {
     BinFile& f = p.db.file;
     const DisplayList& list = p.tables.DisplayList;
     int index = 0, page = 0;
-    bool loaded = LoadPage(p, page);
+    bool loaded = LoadListPage(p, page);
     while (loaded && static_cast<int>(table.size()) < capacity) {
         if (index > kDisplayPageLast) {
             index = 0;
             ++page;
-            if (!(loaded = LoadPage(p, page))) break;
+            if (!(loaded = LoadListPage(p, page))) break;
         }
         const DisplayEntry& e = list.Entries[static_cast<size_t>(index)];
         if (e.Code == dispcode::EndOfList || e.Code == 0) break;

@@ -75,10 +75,15 @@ TEST(DrawObject, ExclusiveOrModesTakeThemselvesAway) {
         r.Draw(mode);
         EXPECT_TRUE(r.ViewportBlank()) << mode;
     }
-    TwoObjects r;
-    r.Draw(drawmode::XorOwn);
-    EXPECT_EQ(r.SquareEdge(), 3);
-    EXPECT_EQ(r.LineEdge(), 5);
+    // Exclusive-or drawing in the object's own solid style leaves out the
+    // 16th pixel of every 16; the plain mode draws it.
+    for (int mode : {drawmode::XorOwn, drawmode::Own}) {
+        TwoObjects r;
+        r.Draw(mode);
+        EXPECT_EQ(r.SquareEdge(), 3);
+        EXPECT_EQ(GetPixel(r.p.m.screen, 240 + 14, 320), 5) << mode;  // the line from (30, 15)
+        EXPECT_EQ(GetPixel(r.p.m.screen, 240 + 15, 320), mode == drawmode::Own ? 5 : 0) << mode;
+    }
 }
 
 TEST(DrawObject, UnknownModeOrWindowDrawsNothing) {

@@ -147,6 +147,25 @@ TEST(QuickHide, ObjectsBeyondTheTableAreNotDrawn) {
     EXPECT_EQ(r.At(2, 17 + 1), 0);
 }
 
+// 700 squares list 7000 entries: the list goes on on a second page, and
+// square 655 starts on the last entry of the first.
+TEST(QuickHide, ListOverTwoPagesIsHiddenWhole) {
+    HideRig r;
+    auto corner = [](int i) { return std::pair{1 + 1.75f * (i % 35), 1 + 2.25f * (i / 35)}; };
+    for (int i = 0; i < 700; ++i) {
+        const auto [x, y] = corner(i);
+        r.Surface(Square(x, y, 1), {x + 0.5f, y + 0.5f, 0}, 14, 4);
+    }
+    r.Publish(false);
+    ASSERT_EQ(r.p.tables.DisplayList.ElemPages, 1);
+    QuickHide(r);
+    for (int i : {0, 654, 655, 656, 699}) {
+        const auto [x, y] = corner(i);
+        EXPECT_EQ(r.At(x + 0.5f, y + 0.5f), 4) << i;
+        EXPECT_EQ(r.At(x + 0.5f, y), 14) << i;
+    }
+}
+
 TEST(QuickHide, TooLittleMemoryLeavesThePicture) {
     HideRig r("text $D/m.txt\nkey Enter\n");
     r.Surface(Square(10, 10, 10), {15, 15, 0}, 14, 4);
