@@ -61,6 +61,11 @@ void DrawPickedSurface(InputContext& p, bool askFillPoint, std::initializer_list
 
 }  // namespace
 
+std::string SortingPrompt(int count, int capacity) {
+    return "Sorting" + StrNum(static_cast<float>(count)) + " surfaces,  " +
+           StrNum(static_cast<float>(capacity)) + " surfaces available";
+}
+
 void HideSurfaces(DisplayContext& p, HidingState& s, int finishMode, int64_t freeBytes) {
     const int w = p.windows.CurrentWindow;
     if (!OpenWindow(p, w)) return;
@@ -79,8 +84,7 @@ void HideSurfaces(DisplayContext& p, HidingState& s, int finishMode, int64_t fre
     }
 
     std::vector<SortEntry> table = CollectSurfaces(p, w, capacity);
-    PushPrompt(p, "Sorting" + StrNum(static_cast<float>(table.size())) + " surfaces,  " +
-                      StrNum(static_cast<float>(capacity)) + " surfaces available");
+    PushPrompt(p, SortingPrompt(static_cast<int>(table.size()), capacity));
     PivotRandom random{s.PivotSeed};
     SortSurfaces(table, random);
     PopPrompt(p);

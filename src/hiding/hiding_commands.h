@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hiding/hiding_state.h"
 
@@ -23,6 +24,10 @@ struct InputContext;
 // the free memory the sort table is sized from. With too little memory it
 // says "Not enough memory!" and draws nothing.
 void HideSurfaces(DisplayContext& p, HidingState& s, int finishMode, int64_t freeBytes);
+
+// The prompt shown while the table of `count` objects is sorted, with the
+// room the table had.
+std::string SortingPrompt(int count, int capacity);
 
 // Rdrw side-menu items.
 void QuickHideItem(DisplayContext& p, HidingState& s);   // surfaces filled with their patterns

@@ -166,6 +166,11 @@ TEST(QuickHide, ListOverTwoPagesIsHiddenWhole) {
     }
 }
 
+TEST(QuickHide, SortingPromptCountsWithLeadingBlanks) {
+    EXPECT_EQ(SortingPrompt(5, 4000), "Sorting 5 surfaces,   4000 surfaces available");
+    EXPECT_EQ(SortingPrompt(0, 100), "Sorting 0 surfaces,   100 surfaces available");
+}
+
 TEST(QuickHide, TooLittleMemoryLeavesThePicture) {
     HideRig r("text $D/m.txt\nkey Enter\n");
     r.Surface(Square(10, 10, 10), {15, 15, 0}, 14, 4);
