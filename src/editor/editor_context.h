@@ -6,6 +6,7 @@
 #include "curves/curve_settings.h"
 #include "editor/side_menu.h"
 #include "plotting/plot.h"
+#include "hiding/hiding_state.h"
 
 namespace tess {
 
@@ -14,6 +15,7 @@ struct EditorContext : EditContext {
     SideMenuState side;
     PlotSettings plot;
     CurveSettings curves;
+    HidingState hiding;
 };
 
 }  // namespace tess

@@ -8,6 +8,7 @@
 #include "display/regen.h"
 #include "display/status_line.h"
 #include "editor/editor_context.h"
+#include "hiding/hiding_commands.h"
 #include "input/ucs.h"
 #include "input/zoom_menu.h"
 #include "view/redraw_commands.h"
@@ -148,15 +149,15 @@ constexpr SideItem kRdrwItems[] = {
     {"ReDraw", Run<ReDrawItem>},
     {"ReGenerate", Run<ReGenerateItem>},
     {"ReGenAll", Run<ReGenAllItem>},
-    {"QuickHide", nullptr},
-    {"HiddenLine", nullptr},
-    {"FillSurf", nullptr},
-    {"PullSurf", nullptr},
-    {"LineSurf", nullptr},
+    {"QuickHide", [](EditorContext& p) { QuickHideItem(p, p.hiding); }},
+    {"HiddenLine", [](EditorContext& p) { HiddenLineItem(p, p.hiding); }},
+    {"FillSurf", Run<FillSurfItem>},
+    {"PullSurf", Run<PullSurfItem>},
+    {"LineSurf", Run<LineSurfItem>},
     {"NoClearRdw", Run<NoClearRdwItem>},
-    {"OutlinSurf", nullptr},
+    {"OutlinSurf", Run<OutlinSurfItem>},
     {"ReGen-New", Run<ReGenNewItem>},
-    {"DrawLayer", nullptr},
+    {"DrawLayer", Run<DrawLayerCommand>},
 };
 
 constexpr SideItem kViewItems[] = {
