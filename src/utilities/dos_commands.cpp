@@ -8,7 +8,7 @@
 #include "database/drawing_file.h"
 #include "database/numerics.h"
 #include "platform/files.h"
-#include "platform/memory.h"
+#include "platform/ports.h"
 #include "ui/file_picker.h"
 #include "ui/prompt.h"
 
@@ -124,14 +124,14 @@ void MkDirItem(UiContext& p) {
     ReportFailure(p, MakeDirectory(p.m.fs, name));
 }
 
-// A figure of the memory line: a number with its leading blank, or "None"
-// for what the host cannot tell.
-std::string Figure(int64_t bytes) { return bytes < 0 ? "None" : StrInt(bytes); }
+// A figure of the memory line: a number with its leading blank.
+std::string Figure(int64_t bytes) { return StrInt(std::max<int64_t>(bytes, 0)); }
 
 void MemLeftItem(UiContext& p) {
     // This host has no expanded memory, so that figure is always "None".
-    const std::string text = "Memory = " + Figure(FreeMemoryBytes()) + " Stack = " +
-                             Figure(FreeStackBytes()) + " Expanded = None";
+    const MemoryInfo m = QueryMemory();
+    const std::string text = "Memory = " + Figure(m.freeMemory) + " Stack = " + Figure(m.freeStack) +
+                             " Expanded = None";
     AskChoice(p, text + " < Continue >");
 }
 
