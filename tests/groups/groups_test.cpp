@@ -12,15 +12,19 @@
 #include "database/record_reader.h"
 #include "display/regen.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
 namespace {
 
-// A new drawing D.gvf (window 1 unrotated, showing -6..6) fed by a script.
+// A new drawing D.gvf in plain-number units (window 1 unrotated, showing
+// -6..6, the cursor at the origin) fed by a script.
 struct GroupRig : test::ProgramRig {
     explicit GroupRig(const std::string& script = "") : ProgramRig(script) {
         p.cfg.Blipmode = 0;
+        p.UnitsMode = 43;
+        SetUnits(43, p.cfg.Units);
         NewDrawing("D");
     }
     // A closed square of side s at (x, y) with its centre; answers its header.
@@ -234,6 +238,44 @@ TEST(GroupBox, TakesObjectsWhollyInsideTheBoxEdgeIncluded) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ObjectsInsideBox(r.p, c.x1, c.y1, c.x2, c.y2), c.want);
     }
+}
+
+std::string Keys(const char* name, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string("key ") + name + "\n";
+    return s;
+}
+
+TEST(GroupDialogue, AddTwiceSubtractOnceThenMoveMovesTheObjectOnce) {
+    // The square at the origin is picked with the cursor there: Add, Add,
+    // Subtract, then Finish and the two points of Move, and Auto.
+    const std::string pick = "key Enter\nkey Enter\n";
+    GroupRig r("key Enter\n" + ("key Enter\n" + pick) + ("key Enter\n" + pick) +
+               ("key Right\nkey Enter\n" + pick) + "text $D/size.txt\n" + Keys("Right", 3) + "key Enter\n" +
+               test::TypedPoint("0", "0", "0") + test::TypedPoint("1", "0", "0") + "key Enter\n");
+    const int64_t a = r.Square(0, 0, 1);
+    Regenerate(r.p, 1);
+    GroupDialogue(r.p, r.p.groups, GroupOp::Move);
+    EXPECT_NE(test::ReadHostFile(r.dir + "/size.txt").find("Set size = 2  < Add >"), std::string::npos);
+    EXPECT_EQ(r.p.groups.GroupNext, 3);  // the removed entry still counts
+    EXPECT_EQ(r.PointsOf(a)[0], (Point3{1, 0, 0}));
+    EXPECT_EQ(r.HeaderAt(a).ref, (Point3{1.5f, 0.5f, 0}));
+}
+
+TEST(GroupDialogue, BoxAddOnTheScreenThenChangeLayr) {
+    // Corners a few pixels below left of the origin and 80 pixels up and right
+    // of that: the unit square lies inside, the square at (3, 3) does not.
+    GroupRig r("key Enter\n" + Keys("Right", 2) + "key Enter\n" + Keys("Left", 3) + Keys("Down", 3) +
+               "key Enter\n" + Keys("Shift+Right", 8) + Keys("Shift+Up", 8) + "key Enter\n" +
+               "text $D/size.txt\n" + Keys("Right", 3) + "key Enter\nkey Enter\n");
+    const int64_t a = r.Square(0, 0, 1);
+    const int64_t b = r.Square(3, 3, 1);
+    Regenerate(r.p, 1);
+    r.p.attrs.CurLayer = 5;
+    GroupDialogue(r.p, r.p.groups, GroupOp::ChangeLayr);
+    EXPECT_NE(test::ReadHostFile(r.dir + "/size.txt").find("Set size = 1 "), std::string::npos);
+    EXPECT_EQ(r.HeaderAt(a).layer, 5);
+    EXPECT_EQ(r.HeaderAt(b).layer, 1);
 }
 
 TEST(GroupJournal, AMoveStoppedHalfwayIsRolledBackWhenTheDrawingIsOpened) {
