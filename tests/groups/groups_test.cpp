@@ -278,6 +278,33 @@ TEST(GroupDialogue, BoxAddOnTheScreenThenChangeLayr) {
     EXPECT_EQ(r.HeaderAt(b).layer, 1);
 }
 
+TEST(GroupDialogue, AimSelectionFillsItsOwnSetAndAnswersItsNextIndex) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Add then Finish", "key Enter\nkey Enter\nkey Enter\nkey Enter\n" + Keys("Right", 3) + "key Enter\n", 2},
+        {"left in the set loop", "key Enter\nkey Esc\n", 0},
+        {"left at New or Previous", "key Esc\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GroupRig r(c.keys);
+        const int64_t a = r.Square(0, 0, 1);
+        Regenerate(r.p, 1);
+        AddMember(r.p.tables.GroupSet, r.p.groups.GroupNext, 999);
+        EXPECT_EQ(SelectAimGroup(r.p, r.p.groups), c.answer);
+        EXPECT_EQ(r.p.point.ConstructionState, c.answer);
+        if (c.answer) {
+            EXPECT_EQ(Members(r.p.tables.AimGroupSet, r.p.groups.AimGroupNext), std::vector<int64_t>{a});
+        }
+        // The operations' set is a set of its own.
+        EXPECT_EQ(Members(r.p.tables.GroupSet, r.p.groups.GroupNext), std::vector<int64_t>{999});
+    }
+}
+
 TEST(GroupJournal, AMoveStoppedHalfwayIsRolledBackWhenTheDrawingIsOpened) {
     test::TempDir kept;
     const char* const files[] = {"D.gvf", "D.lyr", "D.gvj"};
