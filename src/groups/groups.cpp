@@ -6,6 +6,7 @@
 
 #include "construction/edit_context.h"
 #include "construction/lines.h"
+#include "database/drawing_file.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
@@ -158,11 +159,11 @@ DialogueEnd SelectMembers(EditContext& p, GroupTable& set, int& next) {
         DialogueEnd end = DialogueEnd::Left;
         bool done = false;
         if (c == "Add") {
-            if (PickObject(p, PickKind::Object) == kPickAccepted &&
+            if (PickObject(p, PickKind::ObjectMarked) == kPickAccepted &&
                 !AddMember(set, next, p.pick.HeaderPos))
                 ShowMessage(p, "More than 255 surfaces !");
         } else if (c == "Subtract") {
-            if (PickObject(p, PickKind::Object) == kPickAccepted) SubtractMember(set, next, p.pick.HeaderPos);
+            if (PickObject(p, PickKind::ObjectMarked) == kPickAccepted) SubtractMember(set, next, p.pick.HeaderPos);
         } else if (c == "BoxAdd") {
             BoxAdd(p, set, next);
         } else {
@@ -424,6 +425,11 @@ int DeleteMembers(EditContext& p, GroupState& g, const std::vector<int64_t>& mem
     if (err == 0) {
         p.tables.GroupSet = GroupTable{};
         g.GroupNext = 1;
+    } else {
+        // The drawing is back as it was: so is the end of its data and the
+        // object under construction, which the writer takes up again.
+        PositionForAppending(p.db, p.drawing.RecordStart, p.windows.CurrentPoint, p.attrs);
+        p.db.file.ClearError();
     }
     return err;
 }
