@@ -3,6 +3,7 @@
 #include <string>
 
 #include "attributes/attributes.h"
+#include "shell/menus.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 
@@ -132,6 +133,20 @@ TEST(SamplePicker, PaletteEntriesAreSetOnTheScreenAndSavedUntilEsc) {
         EXPECT_EQ(r.p.cfg.SavedPalette[3], 0);
         EXPECT_EQ(r.p.m.screen.paletteValue[3], three);
     }
+}
+
+TEST(SamplePicker, ColourRolesAndThePaletteItemOfTheSystemMenuUseIt) {
+    // Colors: Enter on Top Text opens the picker on row 1; Down, Enter gives
+    // colour 2 and the box stays open; an Esc in the picker keeps the colour.
+    test::ProgramRig r("key Enter\nkey Down\nkey Enter\nkey Down\nkey Enter\nkey Esc\nkey Esc\n"
+                       // Palette: entry 0 becomes 5 in VGA.
+                       "key Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\ntype 0\nkey Enter\nkey Esc\n");
+    const int16_t menuText = r.p.cfg.Colours.Colours[1];
+    ColourRolesBox(r.p);
+    EXPECT_EQ(r.p.cfg.Colours.Colours[0], 2);
+    EXPECT_EQ(r.p.cfg.Colours.Colours[1], menuText);
+    FindPullDownItem("System", "Palette")->Run(r.p);
+    EXPECT_EQ(r.p.cfg.SavedPalette[0], 5);
 }
 
 }  // namespace
