@@ -11,6 +11,7 @@
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
+#include "shell/file_commands.h"
 #include "shell/program.h"
 #include "support/session_script.h"
 #include "support/test_support.h"
@@ -164,6 +165,14 @@ TEST(GroupSurfaces, OpenAndCloseRewriteHeaderAndEndAndLeaveTheObjectUnderConstru
     EXPECT_EQ(recs[0].code, reccode::HeaderClosed);
     EXPECT_EQ(recs[2].code, reccode::EndClosed);
     EXPECT_EQ(recs[3].code, reccode::HeaderBuilding);
+
+    // A link that does not lead just past the object's own end: nothing is
+    // written where it points.
+    r.p.db.file.Seek(a + 2);
+    r.p.db.file.WriteI32(static_cast<int32_t>(a + 40));
+    const std::string before = r.Bytes();
+    ASSERT_EQ(OpenCloseMembers(r.p, {a}, false), 0);
+    EXPECT_EQ(r.Bytes(), before);
 }
 
 TEST(GroupDelete, MembersBecomeSkipRecordsAndTheObjectUnderConstructionIsEmptied) {
@@ -324,12 +333,13 @@ TEST(GroupJournal, AMoveStoppedHalfwayIsRolledBackWhenTheDrawingIsOpened) {
         r.p.drawing.LayerFile.Close();
         for (const char* f : files) test::WriteHostFile(kept.path + "/" + f, test::ReadHostFile(r.dir + "/" + f));
     }
-    test::ProgramRig again;
+    // Loading the drawing again says what it did.
+    test::ProgramRig again("text $D/msg.txt\nkey Enter\n");
     for (const char* f : files) test::WriteHostFile(again.dir + "/" + f, test::ReadHostFile(kept.path + "/" + f));
     ComputeDrawingDir(again.p);
-    int copyError = 0;
-    ASSERT_EQ(OpenDrawingFiles(again.p, "D.gvf", DrawingKind::Drawing, copyError), 0);
+    ASSERT_EQ(LoadDrawing(again.p, "D.gvf", DrawingKind::Drawing), 0);
     EXPECT_TRUE(again.p.drawing.JournalRolledBack);
+    EXPECT_NE(test::ReadHostFile(again.dir + "/msg.txt").find("Unfinished group edit undone !"), std::string::npos);
     again.p.db.file.Flush();
     EXPECT_EQ(test::ReadHostFile(again.dir + "/D.gvf"), test::ReadHostFile(kept.path + "/before"));
     EXPECT_FALSE(FileExists(again.p.m.fs, "C:\\D.gvj"));
