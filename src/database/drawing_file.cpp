@@ -5,6 +5,7 @@
 
 #include "database/database_context.h"
 #include "database/directories.h"
+#include "database/journal.h"
 #include "database/layer_file.h"
 #include "database/numerics.h"
 #include "database/object_writer.h"
@@ -299,6 +300,7 @@ int MakeNewFiles(DatabaseContext& p, DrawingKind kind, const std::string& name) 
     p.drawing.DrawingPath = full;
     p.drawing.DrawingHome = workingCopy ? home + file : "";
 
+    DropJournal(p.m.fs, full);
     if (int err = OpenEmpty(p.m.fs, p.db.file, full)) return err;
     if (int err = OpenEmpty(p.m.fs, d.LayerFile, home + name + ".lyr")) return err;
     BinFile& f = p.db.file;
@@ -591,8 +593,16 @@ int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind ki
     DrawingFileState& d = p.drawing;
     const std::string optDir = WorkingCopyDir(p);
     const std::string home = HomeDir(p) + name;
+    // An edit stopped halfway is undone in the home file before it is read
+    // or copied.
+    d.JournalRolledBack = false;
+    JournalOutcome journal = JournalOutcome::None;
+    if (int err = RollBackJournal(p.m.fs, home, journal)) return err;
+    d.JournalRolledBack = journal == JournalOutcome::RolledBack;
     // Without a home file there is nothing to copy: opening it reports the error.
     bool workingCopy = !optDir.empty() && FileExists(p.m.fs, home);
+    // A working copy is made anew: a journal of the old one does not apply.
+    if (workingCopy) DropJournal(p.m.fs, optDir + name);
     std::string path = home;
     d.DrawingHome.clear();
     if (workingCopy) {

@@ -47,6 +47,9 @@ struct DrawingFileState {
     // Set by a load that cut the damaged end of the drawing: the copy of the
     // file as it was, kept beside the home file.
     std::string DamagedCopy;
+    // Set by a load that found the journal of an edit stopped halfway and
+    // put the drawing back as it was before that edit.
+    bool JournalRolledBack = false;
     BinFile LayerFile;
     std::string CurLayerName;  // shown on the status line
     int LayerCount = 0;        // layers listed by the last load of the layer list
@@ -138,6 +141,10 @@ int OpenNewDrawing(DatabaseContext& p);
 // again; otherwise a new object under construction follows the last
 // complete one. A drawing with damage before a finished object is refused
 // with the reading error and left as it is.
+//
+// Before anything else, the journal of a group edit stopped halfway is
+// rolled back into the home file (JournalRolledBack); the journal of a
+// working copy that is about to be replaced is dropped.
 int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError);
 // Makes slot `slot` of the open font the record area, positions there and
 // marks the font open.

@@ -2,11 +2,13 @@
 // side menu's own state.
 #pragma once
 
+#include "attributes/attributes.h"
 #include "construction/edit_context.h"
 #include "curves/curve_settings.h"
 #include "editor/side_menu.h"
-#include "plotting/plot.h"
+#include "groups/groups.h"
 #include "hiding/hiding_state.h"
+#include "plotting/plot.h"
 
 namespace tess {
 
@@ -16,6 +18,8 @@ struct EditorContext : EditContext {
     PlotSettings plot;
     CurveSettings curves;
     HidingState hiding;
+    GroupState groups;
+    AttributeState attributes;
 };
 
 }  // namespace tess

@@ -1,13 +1,16 @@
 #include "editor/side_menu_tables.h"
 
+#include "attributes/attributes.h"
 #include "construction/lines.h"
 #include "construction/modify.h"
+#include "construction/point_edits.h"
 #include "construction/stretch.h"
 #include "curves/circles.h"
 #include "curves/splines.h"
 #include "display/regen.h"
 #include "display/status_line.h"
 #include "editor/editor_context.h"
+#include "groups/groups.h"
 #include "hiding/hiding_commands.h"
 #include "input/ucs.h"
 #include "input/zoom_menu.h"
@@ -28,6 +31,18 @@ void Run(EditorContext& p) {
 template <void (*Command)(EditContext&, CurveSettings&)>
 void RunCurve(EditorContext& p) {
     Command(p, p.curves);
+}
+
+// A group command with the editor's group sets.
+template <auto Command>
+void RunGroup(EditorContext& p) {
+    Command(p, p.groups);
+}
+
+// An attribute command with the pickers' remembered rows.
+template <auto Command>
+void RunAttr(EditorContext& p) {
+    Command(p, p.attributes);
 }
 
 // One line per item: wire a command by naming it in Run<> instead of nullptr.
@@ -76,15 +91,15 @@ constexpr SideItem kDimsItems[] = {
 };
 
 constexpr SideItem kGrupItems[] = {
-    {"Move", nullptr},
+    {"Move", RunGroup<GroupMoveItem>},
     {"Scale", nullptr},
     {"Rotate", nullptr},
-    {"Copy", nullptr},
-    {"ChangeColr", nullptr},
-    {"ChangeLayr", nullptr},
-    {"OpenSurf", nullptr},
-    {"CloseSurf", nullptr},
-    {"Delete", nullptr},
+    {"Copy", RunGroup<GroupCopyItem>},
+    {"ChangeColr", RunGroup<GroupChangeColrItem>},
+    {"ChangeLayr", RunGroup<GroupChangeLayrItem>},
+    {"OpenSurf", RunGroup<GroupOpenSurfItem>},
+    {"CloseSurf", RunGroup<GroupCloseSurfItem>},
+    {"Delete", RunGroup<GroupDeleteItem>},
 };
 
 constexpr SideItem kSurfItems[] = {
@@ -98,25 +113,25 @@ constexpr SideItem kSurfItems[] = {
 };
 
 constexpr SideItem kColrItems[] = {
-    {"Line Color", nullptr},
-    {"Line Style", nullptr},
-    {"PattFgdCol", nullptr},
-    {"PattBgdCol", nullptr},
-    {"SysPattern", nullptr},
-    {"UsrPattern", nullptr},
-    {"UsrPatMake", nullptr},
+    {"Line Color", RunAttr<LineColorItem>},
+    {"Line Style", RunAttr<LineStyleItem>},
+    {"PattFgdCol", RunAttr<PattFgdColItem>},
+    {"PattBgdCol", RunAttr<PattBgdColItem>},
+    {"SysPattern", RunAttr<SysPatternItem>},
+    {"UsrPattern", RunAttr<UsrPatternItem>},
+    {"UsrPatMake", RunAttr<UsrPatMakeItem>},
 };
 
 constexpr SideItem kLayrItems[] = {
-    {"Select", nullptr},
-    {"Create", nullptr},
-    {"Lock", nullptr},
-    {"Change", nullptr},
+    {"Select", Run<SelectLayerItem>},
+    {"Create", Run<CreateLayerItem>},
+    {"Lock", Run<LockLayerItem>},
+    {"Change", Run<ChangeLayerItem>},
 };
 
 constexpr SideItem kMdfyItems[] = {
-    {"Move Point", nullptr},
-    {"MoveCentPt", nullptr},
+    {"Move Point", Run<MovePointCommand>},
+    {"MoveCentPt", Run<MoveCentPtCommand>},
     {"Stretch", Run<StretchCommand>},
     {"Surf Last", Run<SurfLastCommand>},
     {"DeleteLast", Run<DeleteLastCommand>},

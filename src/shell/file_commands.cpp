@@ -130,6 +130,7 @@ int CheckNewName(Program& p, DrawingKind kind, const std::string& name) {
 
 int StartNewDrawing(Program& p) {
     if (int err = OpenNewDrawing(p)) return err;
+    ResetGroups(p, p.groups);  // positions of the drawing that was open
     ClearZoomHistory(p.zoom);
     GridOff(p);  // the grid belongs to the drawing that was open
     RegenerateAllWindows(p);
@@ -170,9 +171,11 @@ int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
     }
     ClearZoomHistory(p.zoom);
     GridOff(p);  // the grid belongs to the drawing that was open
+    ResetGroups(p, p.groups);
     RegenerateAllWindows(p);
     EditorStatus(p);
     if (!p.drawing.DamagedCopy.empty()) ShowMessage(p, "Damaged end of drawing removed !");
+    if (p.drawing.JournalRolledBack) ShowMessage(p, "Unfinished group edit undone !");
     return 0;
 }
 
@@ -203,8 +206,10 @@ void PurgeDrawing(Program& p) {
         ReportDrawingFileError(p, err);
         return;
     }
-    // Touchup additions and the writer's saved state belonged to the old layout.
+    // Touchup additions, the writer's saved state and the groups' positions
+    // belonged to the old layout.
     p.shell.TouchupActive = false;
+    ResetGroups(p, p.groups);
     RegenerateAllWindows(p);
 }
 

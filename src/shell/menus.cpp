@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "attributes/attributes.h"
 #include "database/directories.h"
 #include "database/drawing_file.h"
 #include "database/numerics.h"
@@ -107,6 +108,7 @@ void DosComsItem(Program& p) { DosCommands(p); }
 
 void VideoItem(Program& p) { WriteConfig(p); }
 void ColorsItem(Program& p) { ColourRolesBox(p); }
+void PaletteItem(Program& p) { SamplePicker(p, p.attributes, SampleMode::Palette); }
 void MouseItem(Program& p) { MouseBox(p); }
 void KeyboardItem(Program& p) { KeyboardBox(p); }
 
@@ -148,7 +150,7 @@ constexpr PullDownItem kOutputMenu[] = {
 constexpr PullDownItem kSystemMenu[] = {
     {"Video", VideoItem},
     {"Colors", ColorsItem},
-    {"Palette", nullptr},
+    {"Palette", PaletteItem},
     {"Mouse", MouseItem},
     {"Keyboard", KeyboardItem},
     {"Directry", DirectryItem},
@@ -335,13 +337,8 @@ bool KeyboardBox(Program& p) {
 void ColourRolesBox(Program& p) {
     BoxRecord& b = Box(p, BoxId::ColourRoles);
     SelectionLoop(p, b, kColourRoleItems, false, [&](int item) {
-        PushPrompt(p, "Color (0-15) =");
-        EditResult r = EditLine(p, 15, 4, "0");
-        PopPrompt(p);
-        if (!r.cancelled) {
-            int v = Mod(Cint(Val(r.text)), 16);
-            p.cfg.Colours.Colours[item - 1] = static_cast<int16_t>(v < 0 ? -v : v);
-        }
+        const int colour = SamplePicker(p, p.attributes, SampleMode::ColourRole);
+        if (colour >= 0) p.cfg.Colours.Colours[item - 1] = static_cast<int16_t>(colour);
         return false;
     });
 }
