@@ -12,15 +12,6 @@ namespace tess {
 struct EditContext;
 struct UiContext;
 
-// The fifteen line styles of the Line Style picker, as 16-bit dash masks.
-inline constexpr std::array<int16_t, 15> kLineStyles{
-    -1,
-    static_cast<int16_t>(0xF0F0), static_cast<int16_t>(0xFBFB), static_cast<int16_t>(0xCCCC),
-    static_cast<int16_t>(0xEEEE), static_cast<int16_t>(0xFF18), static_cast<int16_t>(0xFF00),
-    static_cast<int16_t>(0x8080), static_cast<int16_t>(0xBBBB), static_cast<int16_t>(0xAAAA),
-    static_cast<int16_t>(0xDDDD), static_cast<int16_t>(0x8000), static_cast<int16_t>(0xF3CF),
-    static_cast<int16_t>(0xFFF0), static_cast<int16_t>(0x5050)};
-
 // What the sample picker shows and what choosing a row does.
 enum class SampleMode {
     LineColor = 1,   // colour k: LineColor

@@ -134,6 +134,16 @@ struct AuxDisplayList {
 // ---------------------------------------------------------------------------
 // Settings and tables
 
+// The fifteen line styles as 16-bit dash masks, in the order of their
+// numbers (the Line Style picker's rows and the plotter's line types).
+inline constexpr std::array<int16_t, 15> kLineStyles{
+    -1,
+    static_cast<int16_t>(0xF0F0), static_cast<int16_t>(0xFBFB), static_cast<int16_t>(0xCCCC),
+    static_cast<int16_t>(0xEEEE), static_cast<int16_t>(0xFF18), static_cast<int16_t>(0xFF00),
+    static_cast<int16_t>(0x8080), static_cast<int16_t>(0xBBBB), static_cast<int16_t>(0xAAAA),
+    static_cast<int16_t>(0xDDDD), static_cast<int16_t>(0x8000), static_cast<int16_t>(0xF3CF),
+    static_cast<int16_t>(0xFFF0), static_cast<int16_t>(0x5050)};
+
 // Copied into every new ElementHeader.
 struct CurrentAttributes {
     int16_t CurLayer = 1;

@@ -36,9 +36,9 @@ int PenOf(float colour, int pens) {
 
 int LineTypeOf(float mask, int styles) {
     const auto m = static_cast<int16_t>(static_cast<uint16_t>(Cint(mask)));
-    int type = static_cast<int>(kPlotLineStyles.size());
-    for (size_t i = 0; i < kPlotLineStyles.size(); ++i) {
-        if (kPlotLineStyles[i] == m) {
+    int type = static_cast<int>(kLineStyles.size());
+    for (size_t i = 0; i < kLineStyles.size(); ++i) {
+        if (kLineStyles[i] == m) {
             type = static_cast<int>(i);
             break;
         }

@@ -24,16 +24,6 @@
 
 namespace tess {
 
-// The fifteen line-style masks in the order of their numbers; a style's
-// line type on the plotter is its index here.
-inline constexpr std::array<int16_t, 15> kPlotLineStyles{
-    -1,
-    static_cast<int16_t>(0xF0F0), static_cast<int16_t>(0xFBFB), static_cast<int16_t>(0xCCCC),
-    static_cast<int16_t>(0xEEEE), static_cast<int16_t>(0xFF18), static_cast<int16_t>(0xFF00),
-    static_cast<int16_t>(0x8080), static_cast<int16_t>(0xBBBB), static_cast<int16_t>(0xAAAA),
-    static_cast<int16_t>(0xDDDD), static_cast<int16_t>(0x8000), static_cast<int16_t>(0xF3CF),
-    static_cast<int16_t>(0xFFF0), static_cast<int16_t>(0x5050)};
-
 // Where and how large a window lands on the paper.
 struct PlotFrame {
     float X0 = 0, Y0 = 0;  // view-plane reference corner: plotter (0, 0)
@@ -47,7 +37,7 @@ PlotFrame FitPlot(const PlaneRect& r, const PlotDriver& d, bool mirrorX, bool mi
 int32_t PlotterStep(float v, float origin, float J);
 // The pen of a line colour: its nearest integer, at most the pen count.
 int PenOf(float colour, int pens);
-// The line type of a style mask: its index among kPlotLineStyles, 15 for a
+// The line type of a style mask: its index among kLineStyles, 15 for a
 // mask not there, at most the style count less one.
 int LineTypeOf(float mask, int styles);
 
