@@ -146,14 +146,8 @@ int StretchPoints(EditContext& p, const PlaneRect& box, const Point3& offset) {
 
 void StretchCommand(EditContext& p) {
     const int cur = p.windows.CurrentWindow;
-    const WindowRecord& w = CurrentWindowRecord(p);
-    // The box is picked in the window's screen plane, a pixel a step.
-    WindowRecord pick = w;
-    UcsToView(pick, w.UcsOrigin + w.CursorOffset);
-    const WindowScale scale = ComputeWindowScale(PlaneOf(w), PortOf(w), 1);
-    const std::array<float, 3> spacing{std::fabs(scale.UnitsPerPixelX), std::fabs(scale.UnitsPerPixelY), 0};
     Point3 a, b;
-    const bool boxGiven = PickScreenBox(p, pick, false, spacing, "Corner @", "Opposite corner @", {}, a, b);
+    const bool boxGiven = PickViewBox(p, "Corner @", "Opposite corner @", a, b);
     p.point.ConstructionState = cstate::None;
     if (!boxGiven) return;
     const ViewTransform t = MakeViewTransform(ViewParamsOf(WindowAt(p, cur)));

@@ -300,14 +300,8 @@ std::vector<int64_t> ObjectsInsideBox(EditContext& p, float x1, float y1, float 
 
 void BoxAdd(EditContext& p, GroupTable& set, int& next) {
     const int cur = p.windows.CurrentWindow;
-    const WindowRecord& w = WindowAt(p, cur);
-    // The cursor moves in the screen plane, one pixel a step.
-    WindowRecord pick = w;
-    UcsToView(pick, w.UcsOrigin + w.CursorOffset);
-    const WindowScale scale = ComputeWindowScale(PlaneOf(w), PortOf(w), 1);
-    const std::array<float, 3> spacing{std::fabs(scale.UnitsPerPixelX), std::fabs(scale.UnitsPerPixelY), 0};
     Point3 a, b;
-    if (!PickScreenBox(p, pick, false, spacing, "Corner @", "Opposite corner @", {}, a, b)) return;
+    if (!PickViewBox(p, "Corner @", "Opposite corner @", a, b)) return;
     const ViewTransform t = MakeViewTransform(ViewParamsOf(WindowAt(p, cur)));
     const ProjectedPoint c1 = ProjectPoint(t, a), c2 = ProjectPoint(t, b);
     const std::vector<int64_t> inside =

@@ -97,15 +97,10 @@ void ZoomScale(InputContext& p) {
 // plane, one pixel a step.
 void ZoomBox(InputContext& p, bool in) {
     const int cur = p.windows.CurrentWindow;
-    const WindowRecord& w = WindowAt(p, cur);
-    WindowRecord pick = w;
-    // The cursor moves in the screen plane, from where it stands.
-    UcsToView(pick, w.UcsOrigin + w.CursorOffset);
-    const WindowScale scale = ComputeWindowScale(PlaneOf(w), PortOf(w), 1);
-    const std::array<float, 3> spacing{std::fabs(scale.UnitsPerPixelX), std::fabs(scale.UnitsPerPixelY), 0};
     Point3 a, b;
-    if (!PickScreenBox(p, pick, false, spacing, "Zoom box corner @", "Zoom box opposite corner @", {}, a, b))
-        return;
+    WindowRecord pick;
+    if (!PickViewBox(p, "Zoom box corner @", "Zoom box opposite corner @", a, b, &pick)) return;
+    const WindowRecord& w = WindowAt(p, cur);
     const ProjectedPoint c1 = ProjectIn(w, a), c2 = ProjectIn(w, b);
     const float x1 = c1.x, y1 = c1.y, x2 = c2.x, y2 = c2.y;
     if (x1 == x2 || y1 == y2) return;
@@ -200,6 +195,18 @@ void ZoomPanTool(InputContext& p) {
                  : a == "ReCenter" ? zoomop::Recenter : 0;
     if (op != 0) ZoomOperation(p, op);
     p.ui.HelpTopic = savedTopic;
+}
+
+bool PickViewBox(InputContext& p, const char* firstPrompt, const char* secondPrompt, Point3& first,
+                 Point3& second, WindowRecord* plane) {
+    const WindowRecord& w = CurrentWindowRecord(p);
+    WindowRecord pick = w;
+    // The cursor moves in the screen plane, from where it stands.
+    UcsToView(pick, w.UcsOrigin + w.CursorOffset);
+    const WindowScale scale = ComputeWindowScale(PlaneOf(w), PortOf(w), 1);
+    const std::array<float, 3> spacing{std::fabs(scale.UnitsPerPixelX), std::fabs(scale.UnitsPerPixelY), 0};
+    if (plane) *plane = pick;
+    return PickScreenBox(p, pick, false, spacing, firstPrompt, secondPrompt, {}, first, second);
 }
 
 bool PickScreenBox(InputContext& p, const WindowRecord& pick, bool alone,

@@ -57,6 +57,14 @@ bool PickScreenBox(InputContext& p, const WindowRecord& pick, bool alone,
                    const std::function<Point3(const Point3&)>& secondStart, Point3& first,
                    Point3& second);
 
+// Two corners of a box in the current window's screen plane, the cursor
+// moving a pixel a step from where it stands (PickScreenBox through the
+// current window). `plane`, when given, receives the record the corners
+// were picked through (its UCS axes are the screen plane's). Answers false
+// when a corner was cancelled.
+bool PickViewBox(InputContext& p, const char* firstPrompt, const char* secondPrompt, Point3& first,
+                 Point3& second, WindowRecord* plane = nullptr);
+
 // The screen-pick window as a record the cursor can be drawn through: its
 // points are screen pixels (x right, y down) as in the screen-pick window,
 // seen through a view turned half a turn about X so that the view plane has
