@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "database/directories.h"
@@ -23,13 +24,15 @@ namespace tess::bench {
 inline constexpr int kObjects = 100000;
 inline constexpr int kPointsPerObject = 10;
 
-struct BenchDrawing {
+// A headless program in screen mode 12 with a new drawing NAME in a fresh
+// temporary directory (removed with it), limits -500..500.
+struct BenchProgram {
     std::filesystem::path dir;
     std::unique_ptr<test::HeadlessRig> rig;
     std::unique_ptr<Program> p;
 
-    BenchDrawing() {
-        dir = std::filesystem::temp_directory_path() / "tess-bench-regen";
+    explicit BenchProgram(const std::string& name) {
+        dir = std::filesystem::temp_directory_path() / ("tess-bench-" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         rig = std::make_unique<test::HeadlessRig>(dir.string(), "");
@@ -40,22 +43,26 @@ struct BenchDrawing {
         ComputeDrawingDir(q);
         ResetViewForNewDrawing(q);
         q.windows.Limits = {-500, 500, -500, 500};
-        if (MakeNewFiles(q, DrawingKind::Drawing, "BENCH") != 0 || StartNewDrawing(q) != 0)
+        if (MakeNewFiles(q, DrawingKind::Drawing, name) != 0 || StartNewDrawing(q) != 0)
             throw std::runtime_error("cannot make the drawing");
+    }
+    ~BenchProgram() {
+        p.reset();
+        std::filesystem::remove_all(dir);
+    }
+    BenchProgram(const BenchProgram&) = delete;
+    BenchProgram& operator=(const BenchProgram&) = delete;
 
-        // Surfaces scattered over the limits, some crossing the window's edges.
-        std::mt19937 rng(11);
-        std::uniform_real_distribution<float> at(-450, 450), step(-15, 15);
-        std::vector<Point3> pts(kPointsPerObject);
-        for (int i = 0; i < kObjects; ++i) {
-            Point3 c{at(rng), at(rng), at(rng) / 4};
-            for (Point3& pt : pts) pt = {c.x + step(rng), c.y + step(rng), c.z + step(rng)};
-            pts.back() = pts.front();
-            if (AppendPolyline(q.db, pts) != 0 ||
-                CloseObject(q.db, q.tables.DisplayList, true, c, q.attrs) != 0 ||
-                OpenObjectSilently(q.db, {}, q.attrs) != 0)
-                throw std::runtime_error("cannot write the drawing");
-        }
+    // One closed surface of one polyline with its centre.
+    void AddSurface(const std::vector<Point3>& pts, const Point3& centre) {
+        Program& q = *p;
+        if (AppendPolyline(q.db, pts) != 0 || CloseObject(q.db, q.tables.DisplayList, true, centre, q.attrs) != 0 ||
+            OpenObjectSilently(q.db, {}, q.attrs) != 0)
+            throw std::runtime_error("cannot write the drawing");
+    }
+    // Window 1 turned 30, 20, 10 degrees and regenerated.
+    void RotateAndRegenerate() {
+        Program& q = *p;
         WindowRecord& w = q.windows.Window[0];
         w.AngleX = 30;
         w.AngleY = 20;
@@ -64,9 +71,21 @@ struct BenchDrawing {
         q.windows.CurrentPoint = {};
         Regenerate(q, 1);
     }
-    ~BenchDrawing() {
-        p.reset();
-        std::filesystem::remove_all(dir);
+};
+
+struct BenchDrawing : BenchProgram {
+    BenchDrawing() : BenchProgram("BENCH") {
+        // Surfaces scattered over the limits, some crossing the window's edges.
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> at(-450, 450), step(-15, 15);
+        std::vector<Point3> pts(kPointsPerObject);
+        for (int i = 0; i < kObjects; ++i) {
+            Point3 c{at(rng), at(rng), at(rng) / 4};
+            for (Point3& pt : pts) pt = {c.x + step(rng), c.y + step(rng), c.z + step(rng)};
+            pts.back() = pts.front();
+            AddSurface(pts, c);
+        }
+        RotateAndRegenerate();
     }
 };
 

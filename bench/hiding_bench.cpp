@@ -7,22 +7,13 @@
 // and the sort cost.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
-#include "database/directories.h"
-#include "database/drawing_file.h"
-#include "database/object_writer.h"
-#include "display/regen.h"
+#include "bench_drawing.h"
 #include "hiding/draw_object.h"
 #include "hiding/hiding_commands.h"
 #include "hiding/surface_sort.h"
-#include "shell/file_commands.h"
-#include "shell/program.h"
-#include "support/program_start.h"
 
 namespace {
 
@@ -33,25 +24,9 @@ constexpr int64_t kPlentyOfMemory = int64_t(1) << 30;
 
 // 10 000 squares of side 40, tilted at random, over the limits, seen
 // through a rotated view in window 1 of a headless program in mode 12.
-struct HidingDrawing {
-    std::filesystem::path dir;
-    std::unique_ptr<test::HeadlessRig> rig;
-    std::unique_ptr<Program> p;
-
-    HidingDrawing() {
-        dir = std::filesystem::temp_directory_path() / "tess-bench-hiding";
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        rig = std::make_unique<test::HeadlessRig>(dir.string(), "");
-        p = std::make_unique<Program>(*rig->machine);
+struct HidingDrawing : bench::BenchProgram {
+    HidingDrawing() : BenchProgram("HIDE") {
         Program& q = *p;
-        test::StartProgram(q, 12);
-        SetUnits(0, q.cfg.Units);
-        ComputeDrawingDir(q);
-        ResetViewForNewDrawing(q);
-        q.windows.Limits = {-500, 500, -500, 500};
-        if (MakeNewFiles(q, DrawingKind::Drawing, "HIDE") != 0 || StartNewDrawing(q) != 0)
-            throw std::runtime_error("cannot make the drawing");
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> at(-450, 450), tilt(-10, 10);
         std::uniform_int_distribution<int> colour(1, 14), pattern(0, 14);
@@ -64,22 +39,9 @@ struct HidingDrawing {
             q.attrs.LineColor = static_cast<int16_t>(colour(rng));
             q.attrs.FillColor = static_cast<int16_t>(colour(rng));
             q.attrs.FillPattern = static_cast<int16_t>(pattern(rng));
-            if (AppendPolyline(q.db, pts) != 0 ||
-                CloseObject(q.db, q.tables.DisplayList, true, c, q.attrs) != 0 ||
-                OpenObjectSilently(q.db, {}, q.attrs) != 0)
-                throw std::runtime_error("cannot write the drawing");
+            AddSurface(pts, c);
         }
-        WindowRecord& w = q.windows.Window[0];
-        w.AngleX = 30;
-        w.AngleY = 20;
-        w.AngleZ = 10;
-        SetViewSinesCosines(w);
-        q.windows.CurrentPoint = {};
-        Regenerate(q, 1);
-    }
-    ~HidingDrawing() {
-        p.reset();
-        std::filesystem::remove_all(dir);
+        RotateAndRegenerate();
     }
 };
 
