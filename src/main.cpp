@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "exporting/export.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     int scale = 2;
     std::vector<std::string> drives, ports;
     tess::PlotFileJob plot;
+    tess::ExportJob picture;
+    std::string outPath, format, size;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
     app.add_option("--script", scriptPath, "play the events of a script file")->check(CLI::ExistingFile);
     app.add_option("--scale", scale, "whole magnification of the window")->check(CLI::Range(1, 8));
@@ -46,17 +49,50 @@ int main(int argc, char** argv) {
     app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen")
         ->check(CLI::ExistingFile);
     app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot")->check(CLI::ExistingFile);
-    app.add_option("--out", plot.Output, "the HP-GL file --plot writes");
+    app.add_option("--out", outPath, "the file --plot or --export writes");
+    app.add_option("--export", picture.Drawing, "make a picture of a window of a drawing, without a screen")
+        ->check(CLI::ExistingFile);
+    app.add_option("--format", format, "the picture's format: svg, dxf or png")
+        ->check(CLI::IsMember({"svg", "dxf", "png"}));
+    app.add_option("--window", picture.Options.window, "the window of --export (1 to 4, default 1)")
+        ->check(CLI::Range(1, 4));
+    app.add_flag("--hidden", picture.Options.hidden, "svg: closed surfaces painted far to near");
+    app.add_flag("--model", picture.Options.model, "dxf: the drawing's 3-D points instead of the view");
+    app.add_option("--size", size, "svg, png: the picture's size WIDTHxHEIGHT in pixels");
     try {
         app.parse(argc, argv);
-        if (headless && scriptPath.empty() && plot.Drawing.empty())
+        const bool plotting = !plot.Drawing.empty(), exporting = !picture.Drawing.empty();
+        if (headless && scriptPath.empty() && !plotting && !exporting)
             throw CLI::ValidationError("--headless", "needs --script FILE");
-        if (!plot.Drawing.empty() && (plot.Driver.empty() || plot.Output.empty()))
+        if (plotting && exporting) throw CLI::ValidationError("--plot, --export", "one at a time");
+        if (plotting && (plot.Driver.empty() || outPath.empty()))
             throw CLI::ValidationError("--plot", "needs --driver FILE.PLD and --out FILE.HPG");
-        if (!plot.Drawing.empty() && !scriptPath.empty())
-            throw CLI::ValidationError("--plot", "runs without --script");
-        if (plot.Drawing.empty() && (!plot.Driver.empty() || !plot.Output.empty()))
-            throw CLI::ValidationError("--driver, --out", "belong to --plot DRAWING");
+        if ((plotting || exporting) && !scriptPath.empty())
+            throw CLI::ValidationError(plotting ? "--plot" : "--export", "runs without --script");
+        if (!plotting && !plot.Driver.empty()) throw CLI::ValidationError("--driver", "belongs to --plot DRAWING");
+        if (!plotting && !exporting && !outPath.empty())
+            throw CLI::ValidationError("--out", "belongs to --plot or --export DRAWING");
+        if (exporting && (format.empty() || outPath.empty()))
+            throw CLI::ValidationError("--export", "needs --format svg|dxf|png and --out FILE");
+        if (!exporting && (!format.empty() || !size.empty() || picture.Options.hidden || picture.Options.model ||
+                           app.count("--window") > 0))
+            throw CLI::ValidationError("--format, --window, --hidden, --model, --size", "belong to --export DRAWING");
+        if (picture.Options.hidden && format != "svg") throw CLI::ValidationError("--hidden", "belongs to svg");
+        if (picture.Options.model && format != "dxf") throw CLI::ValidationError("--model", "belongs to dxf");
+        if (!size.empty()) {
+            if (format == "dxf") throw CLI::ValidationError("--size", "belongs to svg and png");
+            int w = 0, h = 0;
+            char x = 0, extra = 0;
+            if (std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 1 ||
+                h < 1 || w > 16384 || h > 16384)
+                throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, each 1 to 16384");
+            picture.Options.width = w;
+            picture.Options.height = h;
+        }
+        plot.Output = picture.Output = outPath;
+        picture.Options.format = format == "dxf" ? tess::ExportFormat::Dxf
+                                 : format == "png" ? tess::ExportFormat::Png
+                                                   : tess::ExportFormat::Svg;
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
@@ -89,17 +125,19 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!plot.Drawing.empty()) {
-        // No screen and no events: the plot is made and the program ends.
+    if (!plot.Drawing.empty() || !picture.Drawing.empty()) {
+        // No screen and no events: the plot or picture is made and the
+        // program ends.
         tess::HeadlessHost quiet({});
         tess::Machine machine{quiet, {}, std::move(fs), std::move(portMap)};
         std::string message;
         try {
-            const int code = tess::PlotDrawingFile(machine, plot, message);
+            const int code = !plot.Drawing.empty() ? tess::PlotDrawingFile(machine, plot, message)
+                                                   : tess::ExportDrawingFile(machine, picture, message);
             if (code != 0) std::cerr << "tessarine: " << message << "\n";
             return code;
         } catch (const tess::ScriptExhausted&) {
-            std::cerr << "tessarine: the plot stopped on a question that needs an answer\n";
+            std::cerr << "tessarine: the run stopped on a question that needs an answer\n";
             return 1;
         }
     }

@@ -654,6 +654,64 @@ int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind ki
     return err;
 }
 
+namespace {
+
+// The layer file beside a drawing of the host: its name with the extension
+// ".lyr" in either spelling.
+bool OpenHostLayerFile(const std::string& drawing, BinFile& f) {
+    const size_t slash = drawing.find_last_of('/');
+    const size_t dot = drawing.find_last_of('.');
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? drawing.substr(0, dot) : drawing;
+    for (const char* ext : {".lyr", ".LYR"})
+        if (f.Raw().OpenHost(stem + ext, OpenMode::Read) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+int OpenDrawingForReading(DatabaseContext& p, const std::string& hostPath,
+                          std::vector<std::string>& layerNames) {
+    CloseDrawingFile(p);
+    layerNames.clear();
+    BinFile& f = p.db.file;
+    int err = f.Raw().OpenHost(hostPath, OpenMode::Read);
+    if (err == 0 && f.Length() < kFirstRecordPos + 1) err = dberr::Truncated;
+    DrawingHeader h;
+    if (err == 0) err = ReadHeaderRecord(f, h);
+    if (err == 0) {
+        // The windows as they were saved, in the screen mode they were saved in.
+        p.cfg.Units.VideoMode = h.ScreenMode;
+        ApplyHeader(p, h);
+        p.drawing.RecordStart = kFirstRecordPos;
+    }
+    DataSurvey survey;
+    if (err == 0) {
+        ResetWriterState(p.db);
+        Survey(f, kFirstRecordPos, survey);
+        err = survey.error;
+    }
+    if (err == 0) {
+        p.db.DataEnd = survey.stop;
+        p.tables.LayerStates.State.fill(0);
+        BinFile layers;
+        if (OpenHostLayerFile(hostPath, layers)) {
+            const int n = std::min(LayerCount(layers), kMaxLayers);
+            for (int k = 1; k <= n && err == 0; ++k) {
+                LayerRecord rec;
+                err = ReadLayerRecord(layers, k, rec);
+                layerNames.push_back(rec.Name);
+                p.tables.LayerStates.State[k] = static_cast<unsigned char>(rec.State);
+            }
+        }
+        // The current layer always shows.
+        const int cur = p.attrs.CurLayer;
+        if (cur >= 1 && cur <= static_cast<int>(layerNames.size())) p.tables.LayerStates.State[cur] = 'X';
+    }
+    if (err != 0) CloseDrawingFile(p);
+    return err;
+}
+
 int OpenFontSlot(DatabaseContext& p, int slot) {
     DrawingFileState& d = p.drawing;
     if (slot < 0 || slot >= d.Font.Count) return dberr::BadOperation;

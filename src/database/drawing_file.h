@@ -146,6 +146,15 @@ int OpenNewDrawing(DatabaseContext& p);
 // rolled back into the home file (JournalRolledBack); the journal of a
 // working copy that is about to be replaced is dropped.
 int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError);
+// Opens a drawing only to read it (a picture or plot of it made from the
+// command line): `hostPath` is a path of the host. The windows come from
+// its header in the screen mode they were saved in; the layer names and
+// states are read from the layer file beside it (every layer shows when
+// there is none); the data must read cleanly to their 0 word. Nothing is
+// ever written and the drawing is not marked open for editing. Answers 0 or
+// the error (the files closed again).
+int OpenDrawingForReading(DatabaseContext& p, const std::string& hostPath,
+                          std::vector<std::string>& layerNames);
 // Makes slot `slot` of the open font the record area, positions there and
 // marks the font open.
 int OpenFontSlot(DatabaseContext& p, int slot);

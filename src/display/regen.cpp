@@ -373,6 +373,39 @@ void TakeWindowCursor(DisplayContext& p, int w) {
 
 // ---------------------------------------------------------------------------
 
+ListPosition WalkDisplayList(DisplayContext& p, ListPosition from,
+                             const std::function<bool(const DisplayEntry&, ListPosition)>& visit) {
+    DisplayList& list = p.tables.DisplayList;
+    InstallDisplayPaging(p);
+    ListPosition at = from;
+    if (at.index < 0) at.index = 0;
+    at.page += at.index / kDisplayPageEntries;
+    at.index %= kDisplayPageEntries;
+    for (;;) {
+        if (!PageAvailable(p.regen.Pages, list, at.page)) return at;
+        SwitchPage(p, at.page, PageUse::Read);
+        for (; at.index <= kDisplayPageLast; ++at.index) {
+            const DisplayEntry& d = list.Entries[static_cast<size_t>(at.index)];
+            if (d.Code == dispcode::EndOfList || d.Code == 0 || !visit(d, at)) return at;
+        }
+        at.index = 0;
+        ++at.page;
+    }
+}
+
+int ListWindowView(DisplayContext& p, int w) {
+    if (!ValidWindow(w)) return 0;
+    RegenState& rs = p.regen;
+    DisplayList& list = p.tables.DisplayList;
+    rs.ReplayIndex = 0;
+    rs.ListPage = 0;
+    ForgetDisplayPages(rs.Pages, list);
+    list.SurfCount = 0;
+    const int err = BuildDisplayList(p, w, p.drawing.RecordStart);
+    rs.RegenExtent[static_cast<size_t>(w - 1)] = PlaneOf(WindowAt(p, w));
+    return err;
+}
+
 void InstallDisplayPaging(DisplayContext& p) {
     p.db.SwitchPage = [&p](DisplayList& list, int page) {
         if (int err = SwitchDisplayPage(p.regen.Pages, p.m.fs, PageDir(p), list, page, PageUse::Read))

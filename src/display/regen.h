@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "display/display_pages.h"
 #include "display/projection.h"
@@ -99,6 +100,25 @@ void ReplayDisplayList(DisplayContext& p, int w, int index, int page, int layerF
 // The same for the AuxDisplayList from index (no grid, no question).
 // Answers false when a line could not be drawn.
 bool ReplayAuxList(DisplayContext& p, int w, int index);
+
+// Where a walk of the main list stands: an entry index (it may run past
+// the page's end; the walk carries it over) and its page.
+struct ListPosition {
+    int index = 0;
+    int page = 0;
+};
+// Visits the main list's entries (with where each stands) from `from`,
+// across its pages, until the final -1, a page that cannot be had, or an
+// entry `visit` answers false for. Answers where the walk stopped: on that entry (not passed), on the
+// -1, or at the start of the missing page.
+ListPosition WalkDisplayList(DisplayContext& p, ListPosition from,
+                             const std::function<bool(const DisplayEntry&, ListPosition)>& visit);
+
+// Builds the main list afresh for exactly the rectangle window w shows now
+// (its regeneration extent becomes that rectangle), without drawing:
+// what a picture of the window made elsewhere than on the screen lists.
+// Answers 0 or the reading error (the list then ends at the damage).
+int ListWindowView(DisplayContext& p, int w);
 
 // Makes the object writer's appends page through the display-list paging
 // (db.SwitchPage). Every operation here installs it; start-up may too.

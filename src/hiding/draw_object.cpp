@@ -6,7 +6,6 @@
 #include "display/display_context.h"
 #include "display/fill_tile.h"
 #include "display/regen.h"
-#include "hiding/list_page.h"
 #include "platform/screen.h"
 
 namespace tess {
@@ -255,27 +254,12 @@ void DrawObject(DisplayContext& p, int w, int mode) {
     SelectWindowView(p, w);
 
     RegenState& rs = p.regen;
-    int index = rs.ReplayIndex, page = rs.ListPage;
-    if (index < 0) index = 0;
-    while (index > kDisplayPageLast) {
-        index -= kDisplayPageEntries;
-        ++page;
-    }
-    const DisplayList& list = p.tables.DisplayList;
     ObjectPainter painter(p, w, look);
     bool started = false;
     bool skipping = false;  // a skip entry: nothing more up to the next start
-    bool loaded = LoadListPage(p, page);
-    while (loaded) {
-        if (index > kDisplayPageLast) {
-            index = 0;
-            ++page;
-            if (!(loaded = LoadListPage(p, page))) break;
-        }
-        const DisplayEntry& e = list.Entries[static_cast<size_t>(index)];
-        if (e.Code == dispcode::EndOfList || e.Code == 0) break;
+    const ListPosition end = WalkDisplayList(p, {rs.ReplayIndex, rs.ListPage}, [&](const DisplayEntry& e, ListPosition) {
         if (e.Code == dispcode::Start) {
-            if (started && look.oneObject) break;
+            if (started && look.oneObject) return false;
             started = true;
             skipping = false;
             painter.Start(e.A);
@@ -284,13 +268,13 @@ void DrawObject(DisplayContext& p, int w, int mode) {
         } else if (!skipping) {
             painter.Entry(e);
         }
-        ++index;
-    }
+        return true;
+    });
     // The object ends at the next start or, for the last one, at the end of
     // the list.
     if (look.oneObject && started) painter.Finish();
-    rs.ReplayIndex = index;
-    rs.ListPage = page;
+    rs.ReplayIndex = end.index;
+    rs.ListPage = end.page;
 }
 
 }  // namespace tess

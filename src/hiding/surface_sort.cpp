@@ -7,7 +7,6 @@
 
 #include "display/display_context.h"
 #include "display/regen.h"
-#include "hiding/list_page.h"
 
 namespace tess {
 namespace {
@@ -93,27 +92,17 @@ std::vector<SortEntry> CollectSurfaces(DisplayContext& p, int w, int capacity) {
     InstallDisplayPaging(p);
     const ViewTransform t = MakeViewTransform(ViewParamsOf(WindowAt(p, w)));
     BinFile& f = p.db.file;
-    const DisplayList& list = p.tables.DisplayList;
-    int index = 0, page = 0;
-    bool loaded = LoadListPage(p, page);
-    while (loaded && static_cast<int>(table.size()) < capacity) {
-        if (index > kDisplayPageLast) {
-            index = 0;
-            ++page;
-            if (!(loaded = LoadListPage(p, page))) break;
-        }
-        const DisplayEntry& e = list.Entries[static_cast<size_t>(index)];
-        if (e.Code == dispcode::EndOfList || e.Code == 0) break;
+    WalkDisplayList(p, {}, [&](const DisplayEntry& e, ListPosition at) {
         if (e.Code == dispcode::Start) {
             f.Seek(static_cast<int64_t>(e.B) + kRefPointOffset);
             Point3 ref;
             ref.x = f.ReadF32();
             ref.y = f.ReadF32();
             ref.z = f.ReadF32();
-            table.push_back({DepthKey(t, ref), static_cast<int16_t>(index), static_cast<int16_t>(page)});
+            table.push_back({DepthKey(t, ref), static_cast<int16_t>(at.index), static_cast<int16_t>(at.page)});
         }
-        ++index;
-    }
+        return static_cast<int>(table.size()) < capacity;
+    });
     // A header cut short reads as zeros; the operation goes on with them.
     f.ClearError();
     return table;

@@ -324,6 +324,25 @@ int WriteFull(int fd, const uint8_t* buf, size_t n, int64_t off) {
 
 }  // namespace
 
+int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
+    // A name beside the target that no file has: the target's name with a
+    // numbered suffix, created exclusively.
+    std::string temp;
+    int fd = -1;
+    for (int k = 0; k < 1000 && fd < 0; ++k) {
+        temp = hostPath + ".tmp" + std::to_string(k);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return ErrorOf(errno);
+    }
+    if (fd < 0) return fileerr::PermissionDenied;
+    int err = WriteFull(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0);
+    if (err == 0 && ::fsync(fd) != 0) err = ErrorOf(errno);
+    if (::close(fd) != 0 && err == 0) err = ErrorOf(errno);
+    if (err == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) err = ErrorOf(errno);
+    if (err != 0) ::unlink(temp.c_str());
+    return err;
+}
+
 DosFileSystem MakeFileSystem(const std::string& startDir) {
     DosFileSystem fs;
     MapDrive(fs, 'C', startDir);

@@ -100,6 +100,12 @@ bool FileExists(const DosFileSystem& fs, std::string_view dosPath);
 // Free bytes on the drive of a path, -1 when unknown.
 int64_t FreeDiskSpace(const DosFileSystem& fs, std::string_view dosPath);
 
+// Writes a whole host file (a path of the host, not a DOS path) so that it
+// is either complete or absent: the bytes go to a new file beside it, are
+// flushed to the disk and only then renamed over the target. Answers 0 or
+// the file error (nothing is left behind on failure).
+int ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
+
 enum class OpenMode {
     Read,       // existing file, reading only
     Write,      // created or emptied, writing

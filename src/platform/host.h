@@ -90,6 +90,9 @@ public:
 
 // Writes the screen through its palette as an 8-bit RGB PNG. False on failure.
 bool SaveScreenPng(const Screen& s, const std::string& hostPath);
+// A raster through a palette (0xRRGGBB per attribute) as the bytes of an
+// 8-bit RGB PNG. False on failure.
+bool EncodeRasterPng(const Raster& r, const std::array<uint32_t, 16>& rgb, std::string& out);
 // Writes the text layer, one line per text row, as UTF-8. False on failure.
 bool SaveScreenText(const Screen& s, const std::string& hostPath);
 

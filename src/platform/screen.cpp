@@ -79,8 +79,8 @@ void Walk(LineWalk w) {
 // f(i) = floor((2*i*db + da) / (2*da)); the part of the line inside the clip
 // rectangle is found from that formula first, so lines reaching far outside
 // the screen cost only their visible pixels.
-void LineImpl(Screen& s, const Rect& clip, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
-              uint8_t colour, uint16_t mask, DrawMode m, uint32_t phase) {
+void LineCore(uint8_t* px, ptrdiff_t stride, bool& dirty, const Rect& clip, int64_t x1, int64_t y1,
+              int64_t x2, int64_t y2, uint8_t colour, uint16_t mask, DrawMode m, uint32_t phase) {
     if (clip.Empty() || mask == 0) return;
     const int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
     const int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
@@ -113,7 +113,7 @@ void LineImpl(Screen& s, const Rect& clip, int64_t x1, int64_t y1, int64_t x2, i
         if (kHi < db) hi = std::min(hi, CeilDiv(static_cast<__int128>(2 * kHi + 1) * da, twoDb) - 1);
     }
     if (lo > hi) return;
-    s.dirty = true;
+    dirty = true;
 
     int64_t f = 0, rem = 0;
     const int64_t twoDa = 2 * da, twoDb = 2 * db;
@@ -125,17 +125,22 @@ void LineImpl(Screen& s, const Rect& clip, int64_t x1, int64_t y1, int64_t x2, i
     const int64_t a = a1 + sa * lo, b = b1 + sb * f;
     const int64_t x = xMajor ? a : b, y = xMajor ? b : a;
 
-    const ptrdiff_t off = static_cast<ptrdiff_t>(y) * W + static_cast<ptrdiff_t>(x);
-    const ptrdiff_t stepA = xMajor ? sa : static_cast<ptrdiff_t>(sa) * W;
-    const ptrdiff_t stepB = xMajor ? static_cast<ptrdiff_t>(sb) * W : sb;
+    const ptrdiff_t off = static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x);
+    const ptrdiff_t stepA = xMajor ? sa : static_cast<ptrdiff_t>(sa) * stride;
+    const ptrdiff_t stepB = xMajor ? static_cast<ptrdiff_t>(sb) * stride : sb;
     // Rotate so that bit 15 is the bit of step lo.
     const unsigned shift = static_cast<unsigned>((static_cast<uint64_t>(lo) + phase) & 15);
     const uint16_t bits = static_cast<uint16_t>((mask << shift) | (mask >> ((16 - shift) & 15)));
-    const LineWalk walk{s.pixels.data(), off, hi - lo, stepA, stepB, rem, twoDa, twoDb, bits, colour};
+    const LineWalk walk{px, off, hi - lo, stepA, stepB, rem, twoDa, twoDb, bits, colour};
     if (m == DrawMode::Xor)
         Walk<true>(walk);
     else
         Walk<false>(walk);
+}
+
+void LineImpl(Screen& s, const Rect& clip, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+              uint8_t colour, uint16_t mask, DrawMode m, uint32_t phase) {
+    LineCore(s.pixels.data(), W, s.dirty, clip, x1, y1, x2, y2, colour, mask, m, phase);
 }
 
 Rect Ordered(int x1, int y1, int x2, int y2) {
@@ -363,14 +368,12 @@ void SetWorldMapping(Screen& s, float x1, float y1, float x2, float y2) {
     s.world = WorldMapping{true, x1, y1, x2, y2};
 }
 
-std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y) {
+std::optional<std::array<int, 2>> MapRealToPixel(const WorldMapping& w, int px1, int py1, int px2,
+                                                 int py2, float x, float y) {
     double px = x, py = y;
-    if (s.world.active) {
-        const WorldMapping& w = s.world;
-        px = s.viewX1 + (static_cast<double>(x) - w.x1) * (s.viewX2 - s.viewX1) /
-                            (static_cast<double>(w.x2) - w.x1);
-        py = s.viewY2 - (static_cast<double>(y) - w.y1) * (s.viewY2 - s.viewY1) /
-                            (static_cast<double>(w.y2) - w.y1);
+    if (w.active) {
+        px = px1 + (static_cast<double>(x) - w.x1) * (px2 - px1) / (static_cast<double>(w.x2) - w.x1);
+        py = py2 - (static_cast<double>(y) - w.y1) * (py2 - py1) / (static_cast<double>(w.y2) - w.y1);
     }
     // Halves go to the even neighbour (the default rounding of the FPU).
     px = std::nearbyint(px);
@@ -378,6 +381,25 @@ std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y) 
     auto fits = [](double v) { return v >= -32768.0 && v <= 32767.0; };  // false for NaN
     if (!fits(px) || !fits(py)) return std::nullopt;
     return std::array<int, 2>{static_cast<int>(px), static_cast<int>(py)};
+}
+
+std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y) {
+    return MapRealToPixel(s.world, s.viewX1, s.viewY1, s.viewX2, s.viewY2, x, y);
+}
+
+Raster MakeRaster(int width, int height, int colour) {
+    Raster r;
+    r.width = std::max(width, 1);
+    r.height = std::max(height, 1);
+    r.pixels.assign(static_cast<size_t>(r.width) * r.height, Colour(colour));
+    return r;
+}
+
+void DrawRasterLine(Raster& r, int x1, int y1, int x2, int y2, int colour, uint16_t mask) {
+    if (r.pixels.size() != static_cast<size_t>(r.width) * r.height) return;
+    bool dirty = false;
+    LineCore(r.pixels.data(), r.width, dirty, Rect{0, 0, r.width - 1, r.height - 1}, x1, y1, x2, y2,
+             Colour(colour), mask, DrawMode::Set, 0);
 }
 
 void ClearViewport(Screen& s, int colour) {

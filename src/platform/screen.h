@@ -176,6 +176,23 @@ int TileColour(const FillTilePattern& t, int x, int y);
 void FloodFill(Screen& s, int x, int y, int colour, int border);
 void FloodFill(Screen& s, int x, int y, const FillTilePattern& tile, int border);
 
+// An off-screen picture of any size in the 16 colour attributes, drawn by
+// the same line rasteriser as the screen (pictures rendered at another size
+// than the screen's).
+struct Raster {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height attributes, row by row from the top
+};
+// A raster of the given size (each at least 1) filled with one colour.
+Raster MakeRaster(int width, int height, int colour = 0);
+// A line clipped to the raster, with the screen's dash mask and rounding.
+void DrawRasterLine(Raster& r, int x1, int y1, int x2, int y2, int colour, uint16_t mask = 0xFFFF);
+// The pixel a real point maps to when the rectangle (x1, y1)-(x2, y2), y
+// upwards, fills the pixel box (px1, py1)-(px2, py2): the screen mapping
+// with its rounding; nothing when the result does not fit 16 bits.
+std::optional<std::array<int, 2>> MapRealToPixel(const WorldMapping& w, int px1, int py1, int px2,
+                                                 int py2, float x, float y);
+
 // A saved pixel block with the characters of the text cells it covers whole.
 struct PixelBlock {
     int width = 0, height = 0;

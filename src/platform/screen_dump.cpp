@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/host.h"
 
 namespace tess {
@@ -42,29 +44,37 @@ bool WritePng(std::FILE* f, int width, int height, const std::vector<png_bytep>&
 }  // namespace
 
 bool SaveScreenPng(const Screen& s, const std::string& hostPath) {
-    const int width = Screen::kWidth;
-    const int height = std::min(s.height, static_cast<int>(s.pixels.size() / width));
-    if (height <= 0) return false;
+    Raster r;
+    r.width = Screen::kWidth;
+    r.height = std::min(s.height, static_cast<int>(s.pixels.size() / Screen::kWidth));
+    if (r.height <= 0) return false;
+    r.pixels.assign(s.pixels.begin(), s.pixels.begin() + static_cast<ptrdiff_t>(r.width) * r.height);
+    std::string png;
+    return EncodeRasterPng(r, s.paletteRgb, png) && ReplaceHostFile(hostPath, png) == 0;
+}
 
-    std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        const uint32_t c = s.paletteRgb[s.pixels[i] & 15];
-        rgb[i * 3] = static_cast<png_byte>(c >> 16);
-        rgb[i * 3 + 1] = static_cast<png_byte>(c >> 8);
-        rgb[i * 3 + 2] = static_cast<png_byte>(c);
+bool EncodeRasterPng(const Raster& r, const std::array<uint32_t, 16>& rgb, std::string& out) {
+    const size_t count = static_cast<size_t>(r.width) * r.height;
+    if (r.width <= 0 || r.height <= 0 || r.pixels.size() != count) return false;
+    std::vector<png_byte> bytes(count * 3);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t c = rgb[r.pixels[i] & 15];
+        bytes[i * 3] = static_cast<png_byte>(c >> 16);
+        bytes[i * 3 + 1] = static_cast<png_byte>(c >> 8);
+        bytes[i * 3 + 2] = static_cast<png_byte>(c);
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[y] = rgb.data() + static_cast<size_t>(y) * width * 3;
+    std::vector<png_bytep> rows(static_cast<size_t>(r.height));
+    for (int y = 0; y < r.height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * r.width * 3;
 
-    std::FILE* f = std::fopen(hostPath.c_str(), "wb");
+    char* buffer = nullptr;
+    size_t size = 0;
+    std::FILE* f = open_memstream(&buffer, &size);
     if (!f) return false;
-    const bool written = WritePng(f, width, height, rows);
+    const bool written = WritePng(f, r.width, r.height, rows);
     const bool closed = std::fclose(f) == 0;
-    if (!(written && closed)) {
-        std::remove(hostPath.c_str());
-        return false;
-    }
-    return true;
+    if (written && closed) out.assign(buffer, size);
+    std::free(buffer);
+    return written && closed;
 }
 
 bool SaveScreenText(const Screen& s, const std::string& hostPath) {

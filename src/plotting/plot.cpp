@@ -182,32 +182,14 @@ void MakePlotDriver(DisplayContext& p) {
 int PlotWindow(DisplayContext& p, int w, const PlotDriver& d, bool mirrorX, bool mirrorY,
                const PlotSink& out, int& readError) {
     const PlaneRect r = PlaneOf(WindowAt(p, w));
-    RegenState& rs = p.regen;
-    DisplayList& list = p.tables.DisplayList;
-
     // The list is built for the rectangle the window shows, so that every
     // listed point lies on the paper.
-    rs.ReplayIndex = 0;
-    rs.ListPage = 0;
-    ForgetDisplayPages(rs.Pages, list);
-    list.SurfCount = 0;
-    readError = BuildDisplayList(p, w, p.drawing.RecordStart);
-    rs.RegenExtent[static_cast<size_t>(w - 1)] = r;
+    readError = ListWindowView(p, w);
 
     if (d.InitCodes.empty()) return 0;
     HpglWriter hpgl(FitPlot(r, d, mirrorX, mirrorY), d, out);
     hpgl.Raw(d.InitCodes);
-    int page = 0, index = 0;
-    if (list.LoadedPage != page) p.db.SwitchPage(list, page);
-    for (;;) {
-        if (index > kDisplayPageLast) {
-            ++page;
-            index = 0;
-            if (!PageAvailable(rs.Pages, list, page)) break;
-            p.db.SwitchPage(list, page);
-        }
-        if (!hpgl.Take(list.Entries[static_cast<size_t>(index++)]) || hpgl.Error() != 0) break;
-    }
+    WalkDisplayList(p, {}, [&hpgl](const DisplayEntry& e, ListPosition) { return hpgl.Take(e) && hpgl.Error() == 0; });
     hpgl.Raw(d.FinishCodes);
     return hpgl.Finish();
 }

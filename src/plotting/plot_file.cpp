@@ -1,9 +1,9 @@
 #include "plotting/plot_file.h"
 
+#include <vector>
+
 #include "database/binfile.h"
 #include "database/drawing_file.h"
-#include "database/drawing_header.h"
-#include "database/layer_file.h"
 #include "database/numerics.h"
 #include "display/display_context.h"
 #include "display/regen.h"
@@ -16,43 +16,14 @@ std::string Failure(const std::string& what, const std::string& path, int err) {
     return what + " " + path + " (error " + Trim(StrInt(err)) + ")";
 }
 
-// The layer file beside a drawing: its name with the extension ".lyr" in
-// either spelling.
-bool OpenLayerFile(const std::string& drawing, BinFile& f) {
-    const size_t slash = drawing.find_last_of('/');
-    const size_t dot = drawing.find_last_of('.');
-    const std::string stem =
-        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? drawing.substr(0, dot) : drawing;
-    for (const char* ext : {".lyr", ".LYR"})
-        if (f.Raw().OpenHost(stem + ext, OpenMode::Read) == 0) return true;
-    return false;
-}
-
 }  // namespace
 
 int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
     DisplayContext p(m);
-    BinFile& drawing = p.db.file;
-    if (int err = drawing.Raw().OpenHost(job.Drawing, OpenMode::Read)) {
-        message = Failure("cannot open the drawing", job.Drawing, err);
+    std::vector<std::string> layerNames;
+    if (int err = OpenDrawingForReading(p, job.Drawing, layerNames)) {
+        message = Failure("cannot read the drawing", job.Drawing, err);
         return 1;
-    }
-    DrawingHeader h;
-    if (int err = drawing.Length() < kDrawingHeaderBytes ? dberr::Truncated : ReadHeaderRecord(drawing, h)) {
-        message = Failure("cannot read the header of", job.Drawing, err);
-        return 1;
-    }
-    // The windows as they were saved, in the screen mode they were saved in.
-    p.cfg.Units.VideoMode = h.ScreenMode;
-    ApplyHeader(p, h);
-    p.drawing.RecordStart = kFirstRecordPos;
-
-    // Hidden layers stay hidden; without a layer file every layer shows.
-    BinFile layers;
-    if (OpenLayerFile(job.Drawing, layers) && layers.Length() >= kLayerRecordBytes) {
-        LayerList list;
-        if (ReadLayerList(layers, p.attrs.CurLayer, p.tables.LayerStates, p.tables.DirEntries, list) != 0)
-            p.tables.LayerStates.State.fill(0);
     }
 
     BinFile driverFile;
