@@ -59,10 +59,10 @@ FillTilePattern PatternSampleTile(const DisplayContext& p) {
     return FillTile(p.attrs.FillPattern, p.attrs.FillColor, p.attrs.FillColor2, p.cfg.FillPatterns);
 }
 
-// The current dimension arrow at the start of the line sample, half a
-// pixel per arrow unit so that it stays inside the status row.
+// The current dimension arrow at the start of the line sample, three
+// quarters of a pixel per arrow unit so that it stays inside the status row.
 void DrawStatusArrow(DisplayContext& p, int x, int y) {
-    DrawArrowPixels(p.m.screen, p.cfg.ArrowType, x, y, 0.5f, p.attrs.LineColor & 15);
+    DrawArrowPixels(p.m.screen, p.cfg.ArrowType, x, y, 0.75f, p.attrs.LineColor & 15);
 }
 
 // Settings that follow AutoSize: the text cell scales, the dimension arrow
