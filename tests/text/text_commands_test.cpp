@@ -82,7 +82,7 @@ TEST(TextItems, NothingIsWrittenWhenThereIsNothingToDraw) {
     const Case cases[] = {
         {"third point on the second", BoxTextCommand, "type AB\nkey Enter\n" + Pt("0", "0") + Pt("4", "0") + Pt("4", "0")},
         {"third point on the first", StackedBoxCommand, "type AB\nkey Enter\n" + Pt("0", "0") + Pt("4", "0") + Pt("0", "0")},
-        {"empty text, points still asked", CenteredCommand, "key Enter\n" + Pt("0", "0")},
+        {"empty text: cancelled, no point asked", CenteredCommand, "key Enter\n"},
         {"text cancelled", LeftJustfyCommand, "key Esc\n"},
         {"point cancelled", BoxTextCommand, "type AB\nkey Enter\n" + Pt("0", "0") + test::CancelPoint()},
         {"no font", BoxTextCommand, "key Enter\n", false},
