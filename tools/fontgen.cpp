@@ -11,8 +11,9 @@
 // right extent, " R" lifts the pen. Hershey y runs down.
 //
 // The font written has the characters 32 to 126. Its character cell is a
-// square 28 Hershey units wide and high, from 12 units above the base of
-// the capitals' cell to the bottom of the descenders, scaled to 1 x 1; slot
+// square 32 Hershey units wide and high around the Hershey origin, which
+// holds every glyph from the top of the brackets to the bottom of the
+// descenders, scaled to 1 x 1; slot
 // 0 holds that cell as a polyline of its corners (-0.5, -0.5), (0.5, -0.5),
 // (0.5, 0.5). Every glyph is centred on the cell horizontally, its strokes
 // one polyline record each, in an open object followed by an object under
@@ -37,8 +38,8 @@ namespace {
 using tess::Point3;
 
 constexpr int kFirstCode = 32, kLastCode = 126;
-constexpr float kCellUnits = 28;    // Hershey units across the cell
-constexpr float kCellCentreY = 2;   // Hershey y of the cell's centre
+constexpr float kCellUnits = 32;    // Hershey units across the cell
+constexpr float kCellCentreY = 0;   // Hershey y of the cell's centre
 constexpr int kEditRoomWords = 100;  // free words left in the largest slot
 
 using Stroke = std::vector<Point3>;
