@@ -422,9 +422,9 @@ void ArrowTypeItem(EditContext& p) {
 void ArrowScaleItem(EditContext& p) {
     float& x = p.text.ArrowScaleX;
     float& y = p.text.ArrowScaleY;
+    if (x == 0) x = p.cfg.AutoSize;
+    if (y == 0) y = p.cfg.AutoSize;
     for (;;) {
-        if (x == 0) x = p.cfg.AutoSize;
-        if (y == 0) y = p.cfg.AutoSize;
         const std::string a =
             AskChoice(p, "Arrow < X scale > =" + Num(x) + " < Y scale > =" + Num(y) + " < Auto > < Exit >");
         if (a == "Auto") {

@@ -114,8 +114,10 @@ void AskScale(EditContext& p, const char* prompt, float& scale) {
 
 // The TextScale choice, in its font or its part form; answers the last answer.
 void AskTextScales(EditContext& p, bool part) {
+    // A scale of 0 takes AutoSize before the choice; a 0 typed in it stays
+    // until a text item is chosen.
+    DefaultTextScales(p);
     for (;;) {
-        DefaultTextScales(p);
         float& x = p.text.TextScaleX;
         float& y = p.text.TextScaleY;
         const std::string choice = std::string(part ? "Part" : "Font") + "  < X scale > =" + StrNum(x) +

@@ -99,3 +99,55 @@ TEST(TextItems, NothingIsWrittenWhenThereIsNothingToDraw) {
 
 }  // namespace
 }  // namespace tess
+
+namespace tess {
+namespace {
+
+TEST(TextItems, TextScaleChoice) {
+    struct Case {
+        const char* script;
+        float x, y;  // after the choice
+    };
+    // AutoSize 3; scales 1 and 2 before.
+    const Case cases[] = {
+        {"type A\nkey Enter\ntype E\nkey Enter\n", 3, 3},
+        {"type X\nkey Enter\ntype 0\nkey Enter\ntype E\nkey Enter\n", 0, 2},
+        {"type Y\nkey Enter\ntype 2.5\nkey Enter\nkey Esc\n", 1, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CommandRig r(c.script);
+        r.p.cfg.AutoSize = 3;
+        TextScaleCommand(r.p);
+        EXPECT_EQ(r.p.text.TextScaleX, c.x);
+        EXPECT_EQ(r.p.text.TextScaleY, c.y);
+        // A 0 becomes AutoSize when a text item is chosen.
+        DefaultTextScales(r.p);
+        EXPECT_EQ(r.p.text.TextScaleX, c.x == 0 ? 3 : c.x);
+    }
+}
+
+TEST(TextItems, PartIsPlacedAsTheGlyphOfItsSecondSlotWithScalesOfItsOwn) {
+    // The part: the fixture with the cell's diagonal in slot 1 ('!').
+    std::string part = test::FixtureFontBytes(2);
+    const size_t slotA = 902 + 2 * test::kFixtureStorage * ('A' - 32);
+    const size_t slot1 = 902 + 2 * test::kFixtureStorage * 1;
+    part.replace(slot1, 2 * test::kFixtureStorage, part.substr(slotA, 2 * test::kFixtureStorage));
+    // Picker: the only part; Centered; the part's X scale 4, Cont; centre (0, 0).
+    CommandRig r("key Enter\ntype C\nkey Enter\ntype X\nkey Enter\ntype 4\nkey Enter\ntype C\nkey Enter\n" +
+                 Pt("0", "0"));
+    test::WriteHostFile(r.dir + "/P.SRF", part);
+    SurfPartCommand(r.p, r.p.textFont);
+    const std::vector<DbRecord> recs = r.Records();
+    ASSERT_EQ(recs.size(), 4u);
+    ASSERT_EQ(recs[1].points.size(), 2u);
+    EXPECT_TRUE(recs[1].points[0] == (Point3{-2, -1, 0}));
+    EXPECT_TRUE(recs[1].points[1] == (Point3{2, 1, 0}));
+    // The text scales and the font are as they were.
+    EXPECT_EQ(r.p.text.TextScaleX, 1);
+    EXPECT_EQ(r.p.text.TextScaleY, 2);
+    EXPECT_TRUE(r.p.textFont.Font.IsOpen());
+}
+
+}  // namespace
+}  // namespace tess
