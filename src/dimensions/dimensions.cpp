@@ -412,9 +412,9 @@ void ArrowTypeItem(EditContext& p) {
     PushPrompt(p, "Arrow type (0-14) =");
     const EditResult r = EditLine(p, 20, 3, Trim(StrInt(p.cfg.ArrowType)));
     PopPrompt(p);
-    if (!r.cancelled && !Trim(r.text).empty()) {
-        const double v = Val(r.text);
-        if (v >= 0 && v < kArrowTypeCount) p.cfg.ArrowType = static_cast<int16_t>(Cint(v) % kArrowTypeCount);
+    if (!r.cancelled) {
+        const int32_t n = Cint(Val(r.text));
+        if (n >= 0 && n < kArrowTypeCount) p.cfg.ArrowType = static_cast<int16_t>(n);
     }
     RefreshStatus(p);
 }

@@ -64,9 +64,18 @@ TEST(PlaceText, BoxFitsEachCellAndCopiesEveryBodyRecordAsAPolyline) {
     EXPECT_TRUE(r.p.windows.CurrentPoint == (Point3{7, 7, 7}));
     // Read back into the display list: the object's start entry and the
     // entries of the object opened after it.
-    EXPECT_EQ(r.p.tables.DisplayList.Entries[0].Code, 1);
-    EXPECT_EQ(r.p.tables.DisplayList.Entries[0].A, 2);  // open
+    const DisplayList& list = r.p.tables.DisplayList;
+    EXPECT_EQ(list.Entries[0].Code, 1);
+    EXPECT_EQ(list.Entries[0].A, 2);  // open
     EXPECT_EQ(r.p.db.Open.HeaderPos, recs[5].pos);
+    // Listed once: the text's start and the next object's, nothing twice.
+    int starts = 0, draws = 0;
+    for (int i = 0; i < list.ElemCount; ++i) {
+        starts += list.Entries[i].Code == 1;
+        draws += list.Entries[i].Code == 8;
+    }
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(draws, 2);  // the two two-point lines
 }
 
 TEST(PlaceText, StackedBoxRunsFromTheFirstPointDownTheColumn) {
