@@ -7,6 +7,7 @@
 
 #include "database/font_file.h"
 #include "database/record_reader.h"
+#include "shell/file_commands.h"
 #include "shell/program.h"
 #include "support/test_support.h"
 #include "text/text_engine.h"
@@ -78,6 +79,20 @@ TEST(ShippedFonts, TextStaysInsideItsBox) {
         }
     }
     EXPECT_GE(lines, 15);
+}
+
+TEST(ShippedFonts, ACharacterOpensForEditingWhereItsDrawingEnds) {
+    test::ProgramRig r("key A\n");
+    test::WriteHostFile(r.dir + "/DUPLEX.FNT", test::ReadHostFile(std::string(TESS_SHIPPED_FONTS) + "/duplex.fnt"));
+    ASSERT_EQ(LoadDrawing(r.p, "DUPLEX.FNT", DrawingKind::Font), 0);
+    const FontLayout& layout = r.p.drawing.Font;
+    EXPECT_EQ(r.p.drawing.FontSlot, 'A' - 32);
+    // The glyph's object under construction is taken up: new lines go behind
+    // the letter, inside its slot.
+    const int64_t start = SlotStart(layout, 'A' - 32);
+    EXPECT_GT(r.p.db.Open.HeaderPos, start);
+    EXPECT_EQ(r.p.db.DataEnd, r.p.db.Open.HeaderPos + kElementHeaderBytes);
+    EXPECT_LT(r.p.db.DataEnd, SlotEnd(layout, 'A' - 32));
 }
 
 }  // namespace
