@@ -146,8 +146,8 @@ DrawingHeader HeaderFromSettings(const DatabaseContext& p) {
     h.CursorSpacing = p.drawing.CursorSpacing;
     h.TextScaleX = p.text.TextScaleX;
     h.TextScaleY = p.text.TextScaleY;
-    h.ArrowScaleX = p.text.ArrowScaleObject;
-    h.ArrowScaleY = p.text.ArrowScaleArrow;
+    h.ArrowScaleX = p.text.ArrowScaleX;
+    h.ArrowScaleY = p.text.ArrowScaleY;
     h.CurLayer = p.attrs.CurLayer;
     return h;
 }
@@ -167,8 +167,8 @@ void ApplyHeader(DatabaseContext& p, const DrawingHeader& h) {
     p.drawing.CursorSpacing = h.CursorSpacing;
     p.text.TextScaleX = h.TextScaleX;
     p.text.TextScaleY = h.TextScaleY;
-    p.text.ArrowScaleObject = h.ArrowScaleX;
-    p.text.ArrowScaleArrow = h.ArrowScaleY;
+    p.text.ArrowScaleX = h.ArrowScaleX;
+    p.text.ArrowScaleY = h.ArrowScaleY;
     p.attrs.CurLayer = h.CurLayer;
 
     // The current window is the open one marked current; a file without an

@@ -61,12 +61,14 @@ struct DrawingFileState {
     std::array<float, 3> CursorSpacing{1, 1, 1};
 };
 
-// Scales of text and dimension arrows (kept in the drawing header) and the
-// font text is placed with.
+// Scales of text and dimension arrows (kept in the drawing header), the
+// font text is placed with, and the extension-line overlaps of dimensions
+// (which follow AutoSize with the scales; not saved).
 struct TextSettings {
     float TextScaleX = 1, TextScaleY = 1;
-    float ArrowScaleObject = 1, ArrowScaleArrow = 1;
+    float ArrowScaleX = 1, ArrowScaleY = 1;
     std::string FontName = "No Font";
+    float ExtOverlapObject = 0, ExtOverlapArrow = 0;
 };
 
 // ---------------------------------------------------------------------------

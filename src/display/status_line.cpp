@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "database/numerics.h"
+#include "display/arrows.h"
 #include "display/display_context.h"
 #include "display/fill_tile.h"
 #include "display/format_length.h"
@@ -58,15 +59,22 @@ FillTilePattern PatternSampleTile(const DisplayContext& p) {
     return FillTile(p.attrs.FillPattern, p.attrs.FillColor, p.attrs.FillColor2, p.cfg.FillPatterns);
 }
 
-// The current dimension arrow at the start of the line sample; drawn once
-// the dimension arrows can be drawn in pixels.
-void DrawStatusArrow(DisplayContext&, int, int) {}
+// The current dimension arrow at the start of the line sample, three
+// quarters of a pixel per arrow unit so that it stays inside the status row.
+void DrawStatusArrow(DisplayContext& p, int x, int y) {
+    DrawArrowPixels(p.m.screen, p.cfg.ArrowType, x, y, 0.75f, p.attrs.LineColor & 15);
+}
 
-// Settings that follow AutoSize: the text cell scales now; the dimension
-// arrow scales and extension overlaps join them here once they exist.
+// Settings that follow AutoSize: the text cell scales, the dimension arrow
+// scales and the extension overlaps (a gap of AutoSize at the object, a run
+// of AutoSize past the dimension line).
 void ApplyAutoSize(DisplayContext& p) {
     p.text.TextScaleX = p.cfg.AutoSize;
     p.text.TextScaleY = p.cfg.AutoSize;
+    p.text.ArrowScaleX = p.cfg.AutoSize;
+    p.text.ArrowScaleY = p.cfg.AutoSize;
+    p.text.ExtOverlapObject = -p.cfg.AutoSize;
+    p.text.ExtOverlapArrow = p.cfg.AutoSize;
 }
 
 }  // namespace

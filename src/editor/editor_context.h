@@ -5,10 +5,12 @@
 #include "attributes/attributes.h"
 #include "construction/edit_context.h"
 #include "curves/curve_settings.h"
+#include "dimensions/dimensions.h"
 #include "editor/side_menu.h"
 #include "groups/groups.h"
 #include "hiding/hiding_state.h"
 #include "plotting/plot.h"
+#include "text/text_engine.h"
 
 namespace tess {
 
@@ -20,6 +22,8 @@ struct EditorContext : EditContext {
     HidingState hiding;
     GroupState groups;
     AttributeState attributes;
+    TextState textFont;  // the font of the Text and Dims items
+    DimSettings dims;
 };
 
 }  // namespace tess

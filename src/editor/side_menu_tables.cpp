@@ -7,6 +7,7 @@
 #include "construction/stretch.h"
 #include "curves/circles.h"
 #include "curves/splines.h"
+#include "dimensions/dimensions.h"
 #include "display/regen.h"
 #include "display/status_line.h"
 #include "editor/editor_context.h"
@@ -14,6 +15,7 @@
 #include "hiding/hiding_commands.h"
 #include "input/ucs.h"
 #include "input/zoom_menu.h"
+#include "text/text_commands.h"
 #include "view/redraw_commands.h"
 #include "view/view_commands.h"
 #include "view/window_commands.h"
@@ -65,29 +67,29 @@ constexpr SideItem kCurvItems[] = {
 };
 
 constexpr SideItem kTextItems[] = {
-    {"Box", nullptr},
-    {"StackedBox", nullptr},
-    {"LeftJustfy", nullptr},
-    {"RightJstfy", nullptr},
-    {"Centered", nullptr},
-    {"Between", nullptr},
-    {"FontSelect", nullptr},
-    {"TextScale", nullptr},
+    {"Box", [](EditorContext& p) { BoxTextCommand(p, p.textFont); }},
+    {"StackedBox", [](EditorContext& p) { StackedBoxCommand(p, p.textFont); }},
+    {"LeftJustfy", [](EditorContext& p) { LeftJustfyCommand(p, p.textFont); }},
+    {"RightJstfy", [](EditorContext& p) { RightJstfyCommand(p, p.textFont); }},
+    {"Centered", [](EditorContext& p) { CenteredCommand(p, p.textFont); }},
+    {"Between", [](EditorContext& p) { BetweenCommand(p, p.textFont); }},
+    {"FontSelect", [](EditorContext& p) { FontSelectCommand(p, p.textFont); }},
+    {"TextScale", Run<TextScaleCommand>},
 };
 
 constexpr SideItem kDimsItems[] = {
-    {"Aligned", nullptr},
-    {"Horizontal", nullptr},
-    {"Vertical", nullptr},
-    {"Pointer", nullptr},
-    {"ArrowType", nullptr},
-    {"ArrowScale", nullptr},
-    {"Overlap", nullptr},
-    {"Suppress", nullptr},
-    {"Pre/Suffix", nullptr},
-    {"Placement", nullptr},
-    {"Orientate", nullptr},
-    {"DualDim", nullptr},
+    {"Aligned", [](EditorContext& p) { AlignedCommand(p, p.textFont, p.dims); }},
+    {"Horizontal", [](EditorContext& p) { HorizontalCommand(p, p.textFont, p.dims); }},
+    {"Vertical", [](EditorContext& p) { VerticalCommand(p, p.textFont, p.dims); }},
+    {"Pointer", [](EditorContext& p) { PointerCommand(p, p.textFont, p.dims); }},
+    {"ArrowType", Run<ArrowTypeItem>},
+    {"ArrowScale", Run<ArrowScaleItem>},
+    {"Overlap", Run<OverlapItem>},
+    {"Suppress", [](EditorContext& p) { SuppressItem(p, p.dims); }},
+    {"Pre/Suffix", [](EditorContext& p) { PreSuffixItem(p, p.dims); }},
+    {"Placement", [](EditorContext& p) { PlacementItem(p, p.dims); }},
+    {"Orientate", [](EditorContext& p) { OrientateItem(p, p.dims); }},
+    {"DualDim", [](EditorContext& p) { DualDimItem(p, p.dims); }},
 };
 
 constexpr SideItem kGrupItems[] = {
@@ -109,7 +111,7 @@ constexpr SideItem kSurfItems[] = {
     {"CutatPlane", nullptr},
     {"Revolve", nullptr},
     {"RadArray", nullptr},
-    {"Surf Part", nullptr},
+    {"Surf Part", [](EditorContext& p) { SurfPartCommand(p, p.textFont); }},
 };
 
 constexpr SideItem kColrItems[] = {
@@ -210,7 +212,7 @@ constexpr SideItem kUcsItems[] = {
 // it leaves the drawing editor.
 const SideHeading kHeadings[kSideHeadingCount] = {
     {"Line", 46, kLineItems, nullptr}, {"Curv", 48, kCurvItems, nullptr},
-    {"Text", 52, kTextItems, nullptr}, {"Dims", 54, kDimsItems, nullptr},
+    {"Text", 52, kTextItems, nullptr}, {"Dims", 54, kDimsItems, Run<DimsMenuEntry>},
     {"Grup", 60, kGrupItems, nullptr}, {"Surf", 64, kSurfItems, nullptr},
     {"Colr", 68, kColrItems, nullptr}, {"Layr", 70, kLayrItems, nullptr},
     {"Mdfy", 72, kMdfyItems, nullptr}, {"Vars", 75, kVarsItems, nullptr},

@@ -392,7 +392,7 @@ void Rescue(Program& p) {
     p.cfg.DragLevel = 100;
     p.cfg.ArrowType = 0;
     p.text.TextScaleX = p.text.TextScaleY = 2.0f;
-    p.text.ArrowScaleObject = p.text.ArrowScaleArrow = 0.5f;
+    p.text.ArrowScaleX = p.text.ArrowScaleY = 0.5f;
 }
 
 void TouchupMode(Program& p) {

@@ -133,15 +133,17 @@ int Accept(UiContext& p, int mode, int k) {
     ps.ChosenName = cut == std::string::npos ? ps.ChosenPath : ps.ChosenPath.substr(cut + 1);
     int err = 0;
     switch (mode) {
+        // Fonts and parts are only read: a font in a write-protected place
+        // can be used all the same.
         case picker::TextFont:
-            err = OpenChosen(p, OpenMode::ReadWrite);
+            err = OpenChosen(p, OpenMode::Read);
             if (err == 0) {
                 p.text.FontName = ps.ChosenName;
                 ps.PickedFile.Seek(1 + kDrawingHeaderBytes);
             }
             break;
         case picker::Parts:
-            err = OpenChosen(p, OpenMode::ReadWrite);
+            err = OpenChosen(p, OpenMode::Read);
             if (err == 0) ps.PickedFile.Seek(1 + kDrawingHeaderBytes);
             break;
         case picker::PlotDrivers:

@@ -258,6 +258,11 @@ TEST(VarsItems, AutoSizeByLengthOrPixels) {
         EXPECT_EQ(r.p.cfg.AutoSize, c.after) << c.script;
         EXPECT_EQ(r.p.text.TextScaleX, c.after);
         EXPECT_EQ(r.p.text.TextScaleY, c.after);
+        // The dimension arrows and extension overlaps follow the size too.
+        EXPECT_EQ(r.p.text.ArrowScaleX, c.after);
+        EXPECT_EQ(r.p.text.ArrowScaleY, c.after);
+        EXPECT_EQ(r.p.text.ExtOverlapObject, -c.after);
+        EXPECT_EQ(r.p.text.ExtOverlapArrow, c.after);
     }
 }
 
