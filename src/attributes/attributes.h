@@ -28,16 +28,10 @@ enum class SampleMode {
 
 inline constexpr int kSampleRows = 15;  // rows 0..14
 
-// Draws the sample of arrow shape `shape` as a short line from (x1, y) to
-// (x2, y) in pixels; installed by the dimension commands.
-using ArrowSampleDrawer = void (*)(UiContext& p, int shape, int x1, int x2, int y, int colour);
-
 struct AttributeState {
     // The row each picker mode was left on (0 before its first use); the
     // user pattern modes share one.
     std::array<int, 12> PickerRow{};
-    // Arrow samples: without a drawer the rows show a plain line.
-    ArrowSampleDrawer ArrowSample = nullptr;
 };
 
 // Shows the fifteen samples of `mode` to the right of the side-menu panel

@@ -4,6 +4,7 @@
 #include "attributes/attributes.h"
 #include "construction/edit_context.h"
 #include "database/numerics.h"
+#include "display/arrows.h"
 #include "display/fill_tile.h"
 #include "ui/boxes.h"
 #include "ui/prompt.h"
@@ -51,8 +52,9 @@ void DrawSample(UiContext& p, const AttributeState& s, SampleMode mode, int k) {
         break;
     }
     case SampleMode::ArrowType:
-        if (s.ArrowSample) s.ArrowSample(p, k, kSampleX1, kSampleX2, top + 4, a.LineColor);
-        else DrawLine(scr, kSampleX1, top + 4, kSampleX2, top + 4, a.LineColor);
+        // A line with the arrow at its left end, as the status line shows it.
+        DrawLine(scr, kSampleX1, top + 4, kSampleX2, top + 4, a.LineColor);
+        DrawArrowPixels(scr, k, kSampleX1, top + 4, kArrowSamplePixelsPerUnit, a.LineColor);
         break;
     default:  // colours
         FillBox(scr, kSampleX1, top + 1, kSampleX2, top + 7, k);

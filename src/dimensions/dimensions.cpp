@@ -4,9 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "attributes/attributes.h"
 #include "construction/edit_context.h"
 #include "construction/lines.h"
 #include "construction/write_failure.h"
+#include "curves/measure_angle.h"
 #include "database/numerics.h"
 #include "database/object_writer.h"
 #include "display/arrows.h"
@@ -282,10 +284,10 @@ int DrawLinearDimension(EditContext& p, TextState& t, DimSettings& d) {
     return PlaceText(p, FontOf(t), *text, TextKind(d));
 }
 
-std::optional<std::string> MeasuredAngleText(EditContext&) {
-    // The angle measurement is not part of this program yet: the answer
-    // counts as cancelled.
-    return std::nullopt;
+std::optional<std::string> MeasuredAngleText(EditContext& p) {
+    std::string text = MeasureAngle(p);
+    if (text.empty()) return std::nullopt;
+    return text;
 }
 
 void DimsMenuEntry(EditContext& p) {
@@ -407,15 +409,8 @@ void PointerCommand(EditContext& p, TextState& t, DimSettings& d) {
     EndDimension(p, err);
 }
 
-void ArrowTypeItem(EditContext& p) {
-    // The arrow samples are picked by number until the sample picker shows them.
-    PushPrompt(p, "Arrow type (0-14) =");
-    const EditResult r = EditLine(p, 20, 3, Trim(StrInt(p.cfg.ArrowType)));
-    PopPrompt(p);
-    if (!r.cancelled) {
-        const int32_t n = Cint(Val(r.text));
-        if (n >= 0 && n < kArrowTypeCount) p.cfg.ArrowType = static_cast<int16_t>(n);
-    }
+void ArrowTypeItem(EditContext& p, AttributeState& s) {
+    SamplePicker(p, s, SampleMode::ArrowType);
     RefreshStatus(p);
 }
 

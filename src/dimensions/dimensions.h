@@ -13,6 +13,7 @@
 
 namespace tess {
 
+struct AttributeState;
 struct EditContext;
 
 // DimSuppress bits: parts of a linear dimension that are not drawn.
@@ -67,7 +68,7 @@ void AlignedCommand(EditContext& p, TextState& t, DimSettings& d);
 void HorizontalCommand(EditContext& p, TextState& t, DimSettings& d);
 void VerticalCommand(EditContext& p, TextState& t, DimSettings& d);
 void PointerCommand(EditContext& p, TextState& t, DimSettings& d);
-void ArrowTypeItem(EditContext& p);
+void ArrowTypeItem(EditContext& p, AttributeState& s);
 void ArrowScaleItem(EditContext& p);
 void OverlapItem(EditContext& p);
 void SuppressItem(EditContext& p, DimSettings& d);

@@ -26,5 +26,7 @@ std::span<const ArrowSegment> ArrowShape(int type);
 // pointing left (the shape's x axis runs to the right, its y axis up), each
 // arrow unit `pixelsPerUnit` pixels, in `colour`.
 void DrawArrowPixels(Screen& s, int type, int tipX, int tipY, float pixelsPerUnit, int colour);
+// The size the status line and the arrow samples draw arrows at.
+inline constexpr float kArrowSamplePixelsPerUnit = 0.75f;
 
 }  // namespace tess

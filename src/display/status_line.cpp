@@ -62,7 +62,7 @@ FillTilePattern PatternSampleTile(const DisplayContext& p) {
 // The current dimension arrow at the start of the line sample, three
 // quarters of a pixel per arrow unit so that it stays inside the status row.
 void DrawStatusArrow(DisplayContext& p, int x, int y) {
-    DrawArrowPixels(p.m.screen, p.cfg.ArrowType, x, y, 0.75f, p.attrs.LineColor & 15);
+    DrawArrowPixels(p.m.screen, p.cfg.ArrowType, x, y, kArrowSamplePixelsPerUnit, p.attrs.LineColor & 15);
 }
 
 // Settings that follow AutoSize: the text cell scales, the dimension arrow

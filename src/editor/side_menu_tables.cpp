@@ -82,7 +82,7 @@ constexpr SideItem kDimsItems[] = {
     {"Horizontal", [](EditorContext& p) { HorizontalCommand(p, p.textFont, p.dims); }},
     {"Vertical", [](EditorContext& p) { VerticalCommand(p, p.textFont, p.dims); }},
     {"Pointer", [](EditorContext& p) { PointerCommand(p, p.textFont, p.dims); }},
-    {"ArrowType", Run<ArrowTypeItem>},
+    {"ArrowType", RunAttr<ArrowTypeItem>},
     {"ArrowScale", Run<ArrowScaleItem>},
     {"Overlap", Run<OverlapItem>},
     {"Suppress", [](EditorContext& p) { SuppressItem(p, p.dims); }},

@@ -205,6 +205,20 @@ TEST(Dimensions, PointerDrawsLeaderArrowAndTextAfterOneBlank) {
     ExpectSegments(objects[1], {{{5, 2.5f, 0}, {6, 3.5f, 0}}, {{6, 2.5f, 0}, {7, 3.5f, 0}}});
 }
 
+TEST(Dimensions, AngleAnswerMeasuresThreePoints) {
+    // First angle point, centre, last angle point; Degrees; 2 decimals.
+    DimRig r(Pt("1", "0") + Pt("0", "0") + Pt("0", "1") + "key Enter\nkey Enter\n");
+    EXPECT_EQ(MeasuredAngleText(r.p), "90 Degrees");
+    DimRig cancelled(test::CancelPoint());
+    EXPECT_EQ(MeasuredAngleText(cancelled.p), std::nullopt);
+}
+
+TEST(Dimensions, ArrowTypeIsChosenAmongItsSamples) {
+    DimRig r("type 7\nkey Enter\n");
+    ArrowTypeItem(r.p, r.p.attributes);
+    EXPECT_EQ(r.p.cfg.ArrowType, 7);
+}
+
 TEST(Dimensions, PointerWithoutLengthIsAbandoned) {
     DimRig r(Pt("1", "1") + Pt("1", "1"));
     const int64_t end = r.p.db.DataEnd;
