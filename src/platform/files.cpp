@@ -769,4 +769,13 @@ int HostFile::Close() {
     return e;
 }
 
+std::string ExecutableDirectory() {
+    std::string buf(PATH_MAX, '\0');
+    const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+    if (n <= 0 || size_t(n) >= buf.size()) return "";
+    buf.resize(size_t(n));
+    const size_t slash = buf.rfind('/');
+    return slash == std::string::npos ? "" : buf.substr(0, slash == 0 ? 1 : slash);
+}
+
 }  // namespace tess

@@ -100,6 +100,10 @@ bool FileExists(const DosFileSystem& fs, std::string_view dosPath);
 // Free bytes on the drive of a path, -1 when unknown.
 int64_t FreeDiskSpace(const DosFileSystem& fs, std::string_view dosPath);
 
+// Host directory of the running program's executable ("" when unknown):
+// the files shipped with the program lie beside it.
+std::string ExecutableDirectory();
+
 // Writes a whole host file (a path of the host, not a DOS path) so that it
 // is either complete or absent: the bytes go to a new file beside it, are
 // flushed to the disk and only then renamed over the target. Answers 0 or

@@ -15,6 +15,8 @@ struct Machine {
     Screen screen;
     DosFileSystem fs;
     PortMap ports;
+    // Where the files shipped with the program (help pages) are found.
+    std::string programDir = ExecutableDirectory();
 };
 
 }  // namespace tess

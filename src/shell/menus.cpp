@@ -122,8 +122,9 @@ void OptimizeItem(Program& p) {
     else OptimizeSettings(p);
 }
 
-void IndexItem(Program& p) { HelpDialogue(p); }
-void TutorItem(Program& p) { TutorViewer(p); }
+void IndexItem(Program& p) { RunHelp(p, p.help, HelpMode::Index); }
+void TutorItem(Program& p) { RunHelp(p, p.help, HelpMode::Tutor); }
+void HelpEditItem(Program& p) { RunHelp(p, p.help, HelpMode::Edit); }
 
 // One line per item: wire an item by naming its command instead of nullptr.
 
@@ -160,7 +161,7 @@ constexpr PullDownItem kSystemMenu[] = {
 constexpr PullDownItem kHelpMenu[] = {
     {"Index", IndexItem},
     {"Tutor", TutorItem},
-    {"HelpEdit", nullptr},
+    {"HelpEdit", HelpEditItem},
     {"Rescue", Rescue},
 };
 

@@ -11,9 +11,9 @@ Program::Program(Machine& machine) : EditorContext(machine) {
     // F1 and F2 open the help and the tutor wherever the event reader runs.
     ui.HelpKey = [this](int scan) {
         if (IsKey(*this, scan, KeyRole::F1))
-            HelpDialogue(*this);
+            HelpDialogue(*this, help);
         else if (IsKey(*this, scan, KeyRole::F2))
-            TutorViewer(*this);
+            TutorViewer(*this, help);
     };
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "editor/editor_context.h"
+#include "help/help.h"
 #include "platform/machine.h"
 #include "ui/ui_context.h"
 
@@ -36,6 +37,7 @@ struct Program : EditorContext {
     explicit Program(Machine& machine);
     ShellState shell;
     TouchupState touchup;
+    HelpState help;
 };
 
 // Control leaves the loops through these: a restart after a change of screen
