@@ -7,6 +7,7 @@
 #include "help/help.h"
 #include "help/page_file.h"
 #include "support/session_script.h"
+#include "shell/program.h"
 #include "support/test_support.h"
 #include "ui/prompt.h"
 
@@ -293,6 +294,27 @@ TEST(PageEditorWordWrap, AWordPastTheLineMovesDownAndABlankPutsItBack) {
             EXPECT_EQ(Trim(g.rows[c.row + 1]), c.line1) << c.typed;
         }
     }
+}
+
+TEST(HelpMenu, ItemsAndTheHelpKeysOpenTheShippedPages) {
+    // Sign-on; Help, Index; F1 in the Help pull-down, Context; F2 there;
+    // Help, HelpEdit and its Exit.
+    const std::string dir = test::FreshDir();
+    test::WriteVgaSettings(dir);
+    test::HeadlessRig rig(dir, "key Enter\n" + test::PullDownItem("File", "Help", "Index") +
+                                   "text $D/index.txt\nkey Esc\n"
+                                   "key F1\nkey Enter\ntext $D/f1.txt\nkey Esc\nkey Esc\n"
+                                   "key F2\ntext $D/f2.txt\nkey Esc\n" +
+                                   test::PullDownItem("Help", "Help", "HelpEdit") + "text $D/edit.txt\nkey Esc\n");
+    rig.machine->programDir = TESS_PROGRAM_DIR;
+    EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
+    auto title = [&](const char* dump) { return Trim(DumpFrom(DumpRow(dir + "/" + dump, 3), 21)); };
+    EXPECT_EQ(title("index.txt").rfind("HELP INDEX", 0), 0u);
+    EXPECT_EQ(title("f1.txt"), "HELP MENU");
+    EXPECT_EQ(title("f2.txt").rfind("LESSON 1", 0), 0u);
+    EXPECT_EQ(DumpRow(dir + "/edit.txt", 1).rfind(" < Edit > < Link > < Exit >", 0), 0u);
+    // HelpEdit made the user's own copy beside the drawings.
+    EXPECT_EQ(test::ReadHostFile(dir + "/vexal.hlp"), test::ReadHostFile(std::string(TESS_PROGRAM_DIR) + "/vexal.hlp"));
 }
 
 // The pages shipped with the program.
