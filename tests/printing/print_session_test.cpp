@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -218,11 +221,62 @@ TEST(PrintMenu, OutputPrintShowsTheStatusAndStepsThePort) {
     const std::string dir = test::FreshDir();
     test::WriteVgaSettings(dir);
     // Sign-on, Output, Print; Port by its letter, run twice; Exit.
-    test::HeadlessRig rig(dir, kEnter + test::PullDownItem("File", "Output", "Print") + "text $D/a.txt\n" +
+    test::HeadlessRig rig(dir, kEnter + test::PullDownItem("File", "Output", "Print") + "text $D/a.txt\nshot $D/print_menu.png\n" +
                                    "key P\n" + kEnter + kEnter + "text $D/b.txt\nkey E\n" + kEnter);
     EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
     EXPECT_EQ(FirstRow(test::ReadHostFile(dir + "/a.txt")).substr(0, 31), " Printer = NoDriver Port = Lpt1");
     EXPECT_EQ(FirstRow(test::ReadHostFile(dir + "/b.txt")).substr(19, 12), " Port = Lpt3");
+}
+
+}  // namespace
+}  // namespace tess
+
+namespace tess {
+namespace {
+
+// Each sample driver chosen with Printer makes a printfile of a framed
+// window that opens with the driver's own codes and that the command line
+// turns into a picture of the page.
+TEST(SampleDrivers, PrintfilesOfEachFamilyRenderFromTheCommandLine) {
+    struct Case {
+        const char* file;
+        const char* name;  // the driver's name as the picker sets it
+        std::string setup;
+        int width;
+    };
+    const Case cases[] = {
+        {"DOT9.prd", "DOT9.prd", "\x1b@\x1b" "A\x08", 960},
+        {"DOT24.prd", "DOT24.pr", "\x1b@\x1b" "3\x18", 1440},
+        {"LASER300.prd", "LASER300", "\x1b" "E\x1b*t300R\x1b*r0A", 2400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        PrintRig r(kEnter + Typed("PAGE") + "key C\n" + kEnter);
+        r.AddObject({{{0.5f, 0.5f, 0}, {19.5f, 0.5f, 0}, {19.5f, 9.5f, 0}, {0.5f, 9.5f, 0}, {0.5f, 0.5f, 0}}}, true,
+                    {10, 5, 0});
+        ListWindowView(r.p, 1);
+        std::filesystem::copy_file(std::string(TESS_PRINT_DRIVERS) + "/" + c.file, r.dir + "/" + c.file);
+        SelectPrintDriver(r.p);
+        EXPECT_EQ(r.p.cfg.Driver.Name, c.name);
+        CreatePrintfile(r.p, PrintSettings{}, r.p.hiding);
+        const std::string pfl = r.File("PAGE.pfl");
+        PrintfileImage img;
+        ASSERT_EQ(LoadPrintfile(pfl, img), "");
+        EXPECT_EQ(pfl.substr(86, c.setup.size()), c.setup);
+        EXPECT_EQ(img.width, c.width);
+        const std::string command = std::string(TESS_EXE) + " --render-printfile '" + r.dir + "/PAGE.pfl' --out '" +
+                                    r.dir + "/page.png' 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(r.File("page.png").substr(1, 3), "PNG");
+    }
+    // Not a printfile: a one-line reason and exit code 1.
+    test::TempDir t;
+    const std::string& dir = t.path;
+    test::WriteHostFile(dir + "/junk.pfl", "junk");
+    const std::string command = std::string(TESS_EXE) + " --render-printfile '" + dir + "/junk.pfl' --out '" + dir +
+                                "/junk.png' 2>'" + dir + "/err.txt'";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    EXPECT_EQ(test::ReadHostFile(dir + "/err.txt"), "tessarine: " + dir + "/junk.pfl: not a printfile: shorter than a print driver\n");
 }
 
 }  // namespace
