@@ -229,8 +229,10 @@ void PrintPrintfile(UiContext& p, const PrintSettings& s) {
     PortStream port;
     BinFile f;
     int err = 0;
+    bool reported = false;  // the printer was already reported off line
     if (port.Open(p.m.ports, PrintPortName(s.Port)) != 0) {
         ShowOffLine(p);
+        reported = true;
     } else if (PrinterReady(p, port)) {
         err = f.Open(p.m.fs, p.picker.ChosenPath, OpenMode::Read);
         std::string head;
@@ -248,6 +250,7 @@ void PrintPrintfile(UiContext& p, const PrintSettings& s) {
             });
             if (portFailed) {
                 ShowOffLine(p);
+                reported = true;
                 err = 0;
             }
         }
@@ -256,7 +259,7 @@ void PrintPrintfile(UiContext& p, const PrintSettings& s) {
     const int closed = port.Close();
     PopPrompt(p);
     if (err != 0) ShowFileError(p, err);
-    else if (closed != 0 && port.IsOpen()) ShowOffLine(p);
+    else if (closed != 0 && !reported) ShowOffLine(p);
 }
 
 int WritePrintfileTiles(DisplayContext& p, int w, const PrintDriver& d, const PrintLayout& L, BinFile& f,

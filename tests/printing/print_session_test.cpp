@@ -116,6 +116,14 @@ TEST(PrintPrintfile, AbortAtTheReadyCheckSendsNothing) {
     EXPECT_EQ(EncodePrintDriver(r.p.cfg.Driver), EncodePrintDriver(before));
 }
 
+TEST(PrintPrintfile, APrinterThatFailsIsReportedOffLine) {
+    PrintRig r(kEnter + kEnter + "text $D/m.txt\n" + kEnter);
+    ASSERT_TRUE(MapPort(r.p.m.ports, "LPT1=|false"));
+    test::WriteHostFile(r.dir + "/PIC.pfl", EncodePrintDriver(Laser(800)) + std::string(5000, 'x'));
+    PrintPrintfile(r.p, PrintSettings{});
+    EXPECT_EQ(FirstRow(r.File("m.txt")), "Printer Off Line! < Continue >");
+}
+
 // The printfile of the line, made tile by tile, shows the line where the
 // page puts it: 800 dots for 20 units, 40 dots a unit, 400 rows.
 TEST(CreatePrintfile, TheLineLandsOnItsDots) {
@@ -180,6 +188,30 @@ TEST(CreatePrintfile, RefusalsLeaveNoFile) {
         EXPECT_EQ(r.File("OLD.pfl"), "keep");
         EXPECT_FALSE(r.Exists("A.pfl"));
     }
+}
+
+TEST(CreatePrintfile, TouchUpContinuedOnEveryTileGivesTheContinuousFile) {
+    int tiles = 0;
+    {
+        PrintRig probe("");
+        const WindowRecord& w = probe.Win();
+        PrintLayout L;
+        ASSERT_EQ(ComputePrintLayout(Laser(800), 1, w.PortX1, w.PortY1, w.PortX2, w.PortY2, 20, 10, L),
+                  LayoutError::None);
+        tiles = (L.HPasses - (L.LastWv == 0 ? 1 : 0)) * (L.VPasses - (L.LastBands == 0 ? 1 : 0));
+        ASSERT_GT(tiles, 1);
+    }
+    std::string script = Typed("PLAIN") + "key C\n" + kEnter + Typed("TOUCHED") + "key T\n" + kEnter;
+    for (int k = 0; k < tiles; ++k) script += kEnter;  // Cont
+    PrintRig r(script);
+    r.p.cfg.Driver = Laser(800);
+    const Point3 point = r.p.windows.CurrentPoint;
+    CreatePrintfile(r.p, PrintSettings{}, r.p.hiding);
+    CreatePrintfile(r.p, PrintSettings{}, r.p.hiding);
+    ASSERT_GT(r.File("PLAIN.pfl").size(), 86u);
+    EXPECT_EQ(r.File("TOUCHED.pfl"), r.File("PLAIN.pfl"));
+    EXPECT_EQ(r.p.windows.CurrentPoint.x, point.x);
+    EXPECT_EQ(r.p.windows.CurrentPoint.y, point.y);
 }
 
 TEST(CreatePrintfile, TouchUpAbortDeletesTheFile) {
