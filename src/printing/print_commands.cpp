@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "database/binfile.h"
+#include "database/layer_file.h"
 #include "database/numerics.h"
 #include "display/display_context.h"
 #include "display/regen.h"
@@ -101,6 +102,28 @@ std::function<int(int, int)> ScreenColours(const Screen& sc, int x0, int y0) {
     return [&sc, x0, y0](int x, int y) { return std::max(0, GetPixel(sc, x0 + x, y0 + y)); };
 }
 
+// DLay: the tile drawn again with the objects of one layer chosen in the
+// layer list; the current layer stays as it was.
+void DrawTileLayer(InputContext& p, int w) {
+    const int16_t current = p.attrs.CurLayer;
+    PushPrompt(p, std::string("Select layer to use ") + kListMark);
+    const int picked = FilePicker(p, picker::LayerSelect);
+    PopPrompt(p);
+    const int layer = p.picker.Top + p.picker.Box.Selected - 1;
+    const bool chosen = picked == 1 && layer >= 1 && layer <= LayerCount(p.drawing.LayerFile);
+    if (p.attrs.CurLayer != current) {
+        p.attrs.CurLayer = current;
+        LoadLayerList(p);
+    }
+    if (!chosen) return;
+    {
+        ViewportScope keep(p.m.screen);
+        SelectWindowView(p, w);
+        ClearViewport(p.m.screen);
+    }
+    DrawLayerItem(p, layer);
+}
+
 // The tile menu of TouchUp: the picture of one tile may be hidden, filled
 // or restricted to a layer before it is saved.
 TileVerdict TileMenu(InputContext& p, HidingState& h, int w) {
@@ -123,7 +146,7 @@ TileVerdict TileMenu(InputContext& p, HidingState& h, int w) {
         else if (a == "OutLn") OutlinSurfItem(p);
         else if (a == "FSurf") FillSurfItem(p);
         else if (a == "LSurf") LineSurfItem(p);
-        else if (a == "DLay") DrawLayerCommand(p);
+        else if (a == "DLay") DrawTileLayer(p, w);
         p.regen.ReplayIndex = index;
         p.regen.ListPage = page;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "database/config.h"
+#include "database/layer_file.h"
 #include "display/regen.h"
 #include "platform/ports.h"
 #include "printing/print_commands.h"
@@ -214,6 +215,39 @@ TEST(CreatePrintfile, TouchUpContinuedOnEveryTileGivesTheContinuousFile) {
     EXPECT_EQ(r.p.windows.CurrentPoint.y, point.y);
 }
 
+// DLay on every tile: the printfile holds the chosen layer's objects alone.
+TEST(CreatePrintfile, TouchUpDrawLayerKeepsOneLayer) {
+    int tiles = 0;
+    {
+        PrintRig probe("");
+        const WindowRecord& w = probe.Win();
+        PrintLayout L;
+        ASSERT_EQ(ComputePrintLayout(Laser(800), 1, w.PortX1, w.PortY1, w.PortX2, w.PortY2, 20, 10, L),
+                  LayoutError::None);
+        tiles = (L.HPasses - (L.LastWv == 0 ? 1 : 0)) * (L.VPasses - (L.LastBands == 0 ? 1 : 0));
+    }
+    std::string script = Typed("LAYER2") + "key T\n" + kEnter;
+    for (int k = 0; k < tiles; ++k) script += "key D\n" + kEnter + "key Down\n" + kEnter + kEnter;
+    PrintRig r(script);
+    ASSERT_EQ(WriteLayerRecord(r.p.drawing.LayerFile, 1, {"No name", 'X'}), 0);
+    ASSERT_EQ(WriteLayerRecord(r.p.drawing.LayerFile, 2, {"Second", 'X'}), 0);
+    r.p.attrs.CurLayer = 2;
+    r.AddObject({{{16, 1, 0}, {16, 9, 0}}}, false);
+    r.p.attrs.CurLayer = 1;
+    ListWindowView(r.p, 1);
+    r.p.cfg.Driver = Laser(800);
+    CreatePrintfile(r.p, PrintSettings{}, r.p.hiding);
+    PrintfileImage img;
+    ASSERT_EQ(LoadPrintfile(r.File("LAYER2.pfl"), img), "");
+    int onLayer2 = 0, elsewhere = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (img.dots[size_t(y) * img.width + x]) (std::abs(x - 640) <= 2 ? onLayer2 : elsewhere)++;
+    EXPECT_GT(onLayer2, 250);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(r.p.attrs.CurLayer, 1);
+}
+
 TEST(CreatePrintfile, TouchUpAbortDeletesTheFile) {
     PrintRig r(Typed("T") + "key T\n" + kEnter + "key A\n" + kEnter);
     r.p.cfg.Driver = Laser(800);
@@ -223,7 +257,7 @@ TEST(CreatePrintfile, TouchUpAbortDeletesTheFile) {
 }
 
 TEST(QuickPrint, EscapeLeavesThePortAloneAndEnterPrintsTheWindow) {
-    PrintRig r("key Esc\n" + kEnter + kEnter);
+    PrintRig r("key Esc\nshot $D/quickprint.png\n" + kEnter + kEnter);
     r.p.cfg.Driver = Laser(800);
     QuickPrint(r.p, PrintSettings{});
     EXPECT_FALSE(r.Exists("lpt1.bin"));
