@@ -276,6 +276,34 @@ TEST(QuickPrint, EscapeLeavesThePortAloneAndEnterPrintsTheWindow) {
     EXPECT_EQ(out.back(), '\x0c');
 }
 
+// A column printer: the picture moved one step right prints after a margin
+// of 8 empty columns; the unmoved 8 pixels down are two bands of CRLF.
+TEST(QuickPrint, ColumnPrinterBandsAfterTheMargins) {
+    PrintRig r("key Right\n" + kEnter + kEnter);
+    PrintDriver d = Laser(960);
+    d.NameCode = FixedField("EPSON", 10);
+    d.LineStartCode = FixedField("\x1b*\x01", 10);
+    d.CrlfCode = FixedField("\r\n", 10);
+    d.Pins = 8;
+    d.ColumnsPerInch = 120;
+    d.RowsPerInch = 72;
+    r.p.cfg.Driver = d;
+    QuickPrint(r.p, PrintSettings{});
+    const std::string out = r.File("lpt1.bin");
+    const WindowRecord& w = r.Win();
+    const int width = w.PortX2 - w.PortX1 + 1, bands = (w.PortY2 - w.PortY1 + 1) / 8;
+    const int n = width + 8;
+    std::string expect = "\r\x1b" "E\r\n\r\n";
+    const std::string header = std::string("\x1b*\x01") + char(n % 256) + char(n / 256);
+    ASSERT_EQ(out.substr(0, expect.size()), expect);
+    ASSERT_EQ(out.size(), expect.size() + size_t(bands) * (header.size() + 8 + width + 2) + 1);
+    for (int b = 0; b < bands; ++b) {
+        const size_t at = expect.size() + size_t(b) * (header.size() + 8 + width + 2);
+        ASSERT_EQ(out.substr(at, header.size() + 8), header + std::string(8, '\0')) << b;
+        ASSERT_EQ(out.substr(at + header.size() + 8 + width, 2), "\r\n") << b;
+    }
+}
+
 TEST(QuickPrint, RefusesWithoutADriver) {
     PrintRig r("text $D/m.txt\n" + kEnter);
     r.p.cfg.Driver.Name = kNoDriverName;
