@@ -248,6 +248,49 @@ TEST(CreatePrintfile, TouchUpDrawLayerKeepsOneLayer) {
     EXPECT_EQ(r.p.attrs.CurLayer, 1);
 }
 
+// QHide on every tile fills the closed surface that Continuous leaves as
+// an outline.
+TEST(CreatePrintfile, TouchUpQuickHideFillsTheSurface) {
+    int tiles = 0;
+    {
+        PrintRig probe("");
+        const WindowRecord& w = probe.Win();
+        PrintLayout L;
+        ASSERT_EQ(ComputePrintLayout(Laser(800), 1, w.PortX1, w.PortY1, w.PortX2, w.PortY2, 20, 10, L),
+                  LayoutError::None);
+        tiles = (L.HPasses - (L.LastWv == 0 ? 1 : 0)) * (L.VPasses - (L.LastBands == 0 ? 1 : 0));
+    }
+    std::string script = Typed("OUTLINE") + "key C\n" + kEnter + Typed("FILLED") + "key T\n" + kEnter;
+    for (int k = 0; k < tiles; ++k) script += "key Q\n" + kEnter + kEnter;
+    PrintRig r(script);
+    r.p.attrs.FillColor = 4;
+    r.AddObject({{{14, 2, 0}, {18, 2, 0}, {18, 8, 0}, {14, 8, 0}, {14, 2, 0}}}, true, {16, 5, 0});
+    ListWindowView(r.p, 1);
+    r.p.cfg.Driver = Laser(800);
+    CreatePrintfile(r.p, PrintSettings{}, r.p.hiding);
+    CreatePrintfile(r.p, PrintSettings{}, r.p.hiding);
+    // Dots strictly inside the square (x 14..18, y 2..8 units, 40 dots a
+    // unit), and the rows inside that have none.
+    auto inside = [&](const std::string& name, int& emptyRows) {
+        PrintfileImage img;
+        EXPECT_EQ(LoadPrintfile(r.File(name), img), "");
+        int n = 0;
+        emptyRows = 0;
+        for (int y = 400 - 8 * 40 + 4; y < 400 - 2 * 40 - 4 && !img.dots.empty(); ++y) {
+            int row = 0;
+            for (int x = 14 * 40 + 4; x < 18 * 40 - 4; ++x) row += img.dots[size_t(y) * 800 + x];
+            n += row;
+            emptyRows += row == 0;
+        }
+        return n;
+    };
+    int emptyRows = 0;
+    EXPECT_EQ(inside("OUTLINE.pfl", emptyRows), 0);
+    // The fill pattern covers part of every row, in every tile.
+    EXPECT_GT(inside("FILLED.pfl", emptyRows), 152 * 232 / 4);
+    EXPECT_EQ(emptyRows, 0);
+}
+
 TEST(CreatePrintfile, TouchUpAbortDeletesTheFile) {
     PrintRig r(Typed("T") + "key T\n" + kEnter + "key A\n" + kEnter);
     r.p.cfg.Driver = Laser(800);
