@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "platform/sdl/sdl_host.h"
 #include "plotting/plot_file.h"
+#include "printing/printfile_render.h"
 #include "shell/program.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> drives, ports;
     tess::PlotFileJob plot;
     tess::ExportJob picture;
+    tess::PrintfileRenderJob render;
     std::string outPath, format, size;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
     app.add_option("--script", scriptPath, "play the events of a script file")->check(CLI::ExistingFile);
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen")
         ->check(CLI::ExistingFile);
     app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot")->check(CLI::ExistingFile);
-    app.add_option("--out", outPath, "the file --plot or --export writes");
+    app.add_option("--out", outPath, "the file --plot, --export or --render-printfile writes");
     app.add_option("--export", picture.Drawing, "make a picture of a window of a drawing, without a screen")
         ->check(CLI::ExistingFile);
     app.add_option("--format", format, "the picture's format: svg, dxf or png")
@@ -58,11 +60,18 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 4));
     app.add_flag("--hidden", picture.Options.hidden, "svg: closed surfaces painted far to near");
     app.add_flag("--model", picture.Options.model, "dxf: the drawing's 3-D points instead of the view");
+    app.add_option("--render-printfile", render.Printfile, "decode a printfile (.pfl) into a PNG of its dots")
+        ->check(CLI::ExistingFile);
     app.add_option("--size", size, "svg, png: the picture's size WIDTHxHEIGHT in pixels");
     try {
         app.parse(argc, argv);
-        const bool plotting = !plot.Drawing.empty(), exporting = !picture.Drawing.empty();
-        if (headless && scriptPath.empty() && !plotting && !exporting)
+        const bool plotting = !plot.Drawing.empty(), exporting = !picture.Drawing.empty(),
+                   rendering = !render.Printfile.empty();
+        if (rendering && (plotting || exporting))
+            throw CLI::ValidationError("--render-printfile", "runs without --plot and --export");
+        if (rendering && outPath.empty()) throw CLI::ValidationError("--render-printfile", "needs --out FILE.png");
+        if (rendering && !scriptPath.empty()) throw CLI::ValidationError("--render-printfile", "runs without --script");
+        if (headless && scriptPath.empty() && !plotting && !exporting && !rendering)
             throw CLI::ValidationError("--headless", "needs --script FILE");
         if (plotting && exporting) throw CLI::ValidationError("--plot, --export", "one at a time");
         if (plotting && (plot.Driver.empty() || outPath.empty()))
@@ -70,8 +79,8 @@ int main(int argc, char** argv) {
         if ((plotting || exporting) && !scriptPath.empty())
             throw CLI::ValidationError(plotting ? "--plot" : "--export", "runs without --script");
         if (!plotting && !plot.Driver.empty()) throw CLI::ValidationError("--driver", "belongs to --plot DRAWING");
-        if (!plotting && !exporting && !outPath.empty())
-            throw CLI::ValidationError("--out", "belongs to --plot or --export DRAWING");
+        if (!plotting && !exporting && !rendering && !outPath.empty())
+            throw CLI::ValidationError("--out", "belongs to --plot or --export DRAWING or --render-printfile FILE");
         if (exporting && (format.empty() || outPath.empty()))
             throw CLI::ValidationError("--export", "needs --format svg|dxf|png and --out FILE");
         if (!exporting && (!format.empty() || !size.empty() || picture.Options.hidden || picture.Options.model ||
@@ -89,7 +98,7 @@ int main(int argc, char** argv) {
             picture.Options.width = w;
             picture.Options.height = h;
         }
-        plot.Output = picture.Output = outPath;
+        plot.Output = picture.Output = render.Output = outPath;
         picture.Options.format = format == "dxf" ? tess::ExportFormat::Dxf
                                  : format == "png" ? tess::ExportFormat::Png
                                                    : tess::ExportFormat::Svg;
@@ -102,6 +111,13 @@ int main(int argc, char** argv) {
     if (version) {
         std::cout << "Tessarine-3D V 1.02\n";
         return 0;
+    }
+
+    if (!render.Printfile.empty()) {
+        std::string message;
+        const int code = tess::RenderPrintfile(render, message);
+        if (code != 0) std::cerr << "tessarine: " << message << "\n";
+        return code;
     }
 
     std::string startDir = StartDirectory();

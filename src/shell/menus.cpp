@@ -13,6 +13,7 @@
 #include "editor/side_menu.h"
 #include "help/help.h"
 #include "plotting/plot.h"
+#include "printing/print_commands.h"
 #include "shell/directory_settings.h"
 #include "shell/file_commands.h"
 #include "shell/shell.h"
@@ -143,9 +144,9 @@ constexpr PullDownItem kEditMenu[] = {
 };
 
 constexpr PullDownItem kOutputMenu[] = {
-    {"Print", nullptr},
+    {"Print", [](Program& p) { PrintMenu(p, p.printing, p.hiding); }},
     {"Plot", [](Program& p) { PlotCommand(p, p.plot); }},
-    {"Driver", nullptr},
+    {"Driver", [](Program& p) { PrintDriverEditor(p); }},
 };
 
 constexpr PullDownItem kSystemMenu[] = {
