@@ -33,6 +33,14 @@ std::string StartDirectory() {
 
 int main(int argc, char** argv) {
     CLI::App app{"Tessarine-3D: interactive three-dimensional drafting", "tessarine"};
+    app.footer(
+        "Modes:\n"
+        "  tessarine                                   the program in a window\n"
+        "  tessarine --headless --script FILE.tss      a script played without a window (tests, automation)\n"
+        "  tessarine --script FILE.tss                 a script played into the window\n"
+        "  tessarine --plot D.gvf --driver F.PLD --out F.HPG      window 1 of a drawing plotted as HP-GL\n"
+        "  tessarine --export D.gvf --format svg|dxf|png --out F  a picture of a drawing for other programs\n"
+        "  tessarine --render-printfile F.pfl --out F.png          what a printfile will print, as a PNG\n");
     bool headless = false, fullscreen = false, version = false;
     std::string scriptPath;
     int scale = 2;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 
@@ -93,6 +94,8 @@ bool SaveScreenPng(const Screen& s, const std::string& hostPath);
 // A raster through a palette (0xRRGGBB per attribute) as the bytes of an
 // 8-bit RGB PNG. False on failure.
 bool EncodeRasterPng(const Raster& r, const std::array<uint32_t, 16>& rgb, std::string& out);
+// Pixels 0xRRGGBB, row by row, as the bytes of an 8-bit RGB PNG.
+bool EncodeRgbPng(int width, int height, const std::vector<uint32_t>& xrgb, std::string& out);
 // Writes the text layer, one line per text row, as UTF-8. False on failure.
 bool SaveScreenText(const Screen& s, const std::string& hostPath);
 

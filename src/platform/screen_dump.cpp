@@ -53,28 +53,45 @@ bool SaveScreenPng(const Screen& s, const std::string& hostPath) {
     return EncodeRasterPng(r, s.paletteRgb, png) && ReplaceHostFile(hostPath, png) == 0;
 }
 
-bool EncodeRasterPng(const Raster& r, const std::array<uint32_t, 16>& rgb, std::string& out) {
-    const size_t count = static_cast<size_t>(r.width) * r.height;
-    if (r.width <= 0 || r.height <= 0 || r.pixels.size() != count) return false;
-    std::vector<png_byte> bytes(count * 3);
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t c = rgb[r.pixels[i] & 15];
-        bytes[i * 3] = static_cast<png_byte>(c >> 16);
-        bytes[i * 3 + 1] = static_cast<png_byte>(c >> 8);
-        bytes[i * 3 + 2] = static_cast<png_byte>(c);
-    }
-    std::vector<png_bytep> rows(static_cast<size_t>(r.height));
-    for (int y = 0; y < r.height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * r.width * 3;
+namespace {
 
+// 8-bit RGB bytes, row by row, as the bytes of a PNG.
+bool EncodeRgbBytes(int width, int height, std::vector<png_byte>& bytes, std::string& out) {
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = bytes.data() + static_cast<size_t>(y) * width * 3;
     char* buffer = nullptr;
     size_t size = 0;
     std::FILE* f = open_memstream(&buffer, &size);
     if (!f) return false;
-    const bool written = WritePng(f, r.width, r.height, rows);
+    const bool written = WritePng(f, width, height, rows);
     const bool closed = std::fclose(f) == 0;
     if (written && closed) out.assign(buffer, size);
     std::free(buffer);
     return written && closed;
+}
+
+void PutRgb(png_byte* at, uint32_t c) {
+    at[0] = static_cast<png_byte>(c >> 16);
+    at[1] = static_cast<png_byte>(c >> 8);
+    at[2] = static_cast<png_byte>(c);
+}
+
+}  // namespace
+
+bool EncodeRasterPng(const Raster& r, const std::array<uint32_t, 16>& rgb, std::string& out) {
+    const size_t count = static_cast<size_t>(r.width) * r.height;
+    if (r.width <= 0 || r.height <= 0 || r.pixels.size() != count) return false;
+    std::vector<png_byte> bytes(count * 3);
+    for (size_t i = 0; i < count; ++i) PutRgb(&bytes[i * 3], rgb[r.pixels[i] & 15]);
+    return EncodeRgbBytes(r.width, r.height, bytes, out);
+}
+
+bool EncodeRgbPng(int width, int height, const std::vector<uint32_t>& xrgb, std::string& out) {
+    const size_t count = static_cast<size_t>(width) * height;
+    if (width <= 0 || height <= 0 || xrgb.size() != count) return false;
+    std::vector<png_byte> bytes(count * 3);
+    for (size_t i = 0; i < count; ++i) PutRgb(&bytes[i * 3], xrgb[i]);
+    return EncodeRgbBytes(width, height, bytes, out);
 }
 
 bool SaveScreenText(const Screen& s, const std::string& hostPath) {

@@ -2,7 +2,8 @@
 
 namespace tess {
 
-bool PlayUntilEvent(ScriptPlayer& p, InputState& in, const Screen& s, double& clock) {
+bool PlayUntilEvent(ScriptPlayer& p, InputState& in, const Screen& s, double& clock,
+                    const WindowActions& window) {
     in.width = Screen::kWidth;
     in.height = s.height;
     while (!p.Done()) {
@@ -35,6 +36,13 @@ bool PlayUntilEvent(ScriptPlayer& p, InputState& in, const Screen& s, double& cl
                 break;
             case ScriptCommand::Text:
                 if (!SaveScreenText(s, c.path))
+                    throw ScriptFailed("line " + std::to_string(c.line) + ": cannot write " + c.path);
+                break;
+            case ScriptCommand::WindowSize:
+                if (window.resize) window.resize(c.x, c.y);
+                break;
+            case ScriptCommand::WindowShot:
+                if (!(window.shot ? window.shot(c.path) : SaveScreenPng(s, c.path)))
                     throw ScriptFailed("line " + std::to_string(c.line) + ": cannot write " + c.path);
                 break;
         }

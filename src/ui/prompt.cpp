@@ -380,6 +380,34 @@ std::string AskLine(UiContext& p, const std::string& prompt, int limit, const st
     return r.text;
 }
 
+namespace {
+
+constexpr int kMouseItemMicrosoft = 2;
+
+// A click in the window while the settings say "No Mouse": once a run, the
+// prompt line tells how to switch the mouse on, until a key or a click; the
+// line then shows what it showed before.
+void ShowMouseHint(UiContext& p) {
+    Host& host = p.m.host;
+    Screen& s = p.m.screen;
+    p.ui.MouseHintShown = true;
+    ViewportScope whole(s, kWholeScreen);
+    const PixelBlock line = SaveBlock(s, 0, 0, Screen::kWidth - 1, 7);
+    ClearArea(s, 0, 0, Screen::kWidth - 1, 7);
+    WriteText(s, 1, 1, "Mouse is off: System, Mouse, Microsoft < Continue >", MessageColour(p));
+    for (;;) {
+        if (host.KeyAvailable(s)) {
+            host.ReadKey(s);
+            break;
+        }
+        if (host.MousePresses() != 0) break;
+        host.Idle(s);
+    }
+    PutBlock(s, line, 0, 0);
+}
+
+}  // namespace
+
 Event WaitEvent(UiContext& p) {
     Host& host = p.m.host;
     MouseBlock& mouse = p.cfg.Mouse;
@@ -434,6 +462,9 @@ Event WaitEvent(UiContext& p) {
                 return e;
             }
             if (presses & kRightButton) return Event{p.cfg.Keys[KeyRole::Escape], 0, 0, 0};
+        } else if (!p.ui.MouseHintShown && p.cfg.MouseSelected != kMouseItemMicrosoft && !host.Headless() &&
+                   host.MousePresses() != 0) {
+            ShowMouseHint(p);
         }
         if (host.KeyAvailable(p.m.screen)) {
             KeyPress k = host.ReadKey(p.m.screen);

@@ -45,6 +45,8 @@ struct UiState {
     // Runs once while the reader waits for a first event for 0.12 seconds
     // (the point request refreshes the coordinate read-out with it).
     std::function<void()> WhileWaiting;
+    // The hint that the mouse is switched off has been shown in this run.
+    bool MouseHintShown = false;
 };
 
 // The prompt line.

@@ -22,6 +22,8 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"wait -1\n", "line 1: wait needs a number of seconds"},
         {"shot\n", "line 1: shot needs a file name"},
         {"type\n", "line 1: type needs a text"},
+        {"window 0 480\n", "line 1: window needs a width and a height in pixels"},
+        {"wshot\n", "line 1: wshot needs a file name"},
     };
     for (const Case& c : cases) {
         ScriptParseResult r = ParseScript(c.script);

@@ -95,10 +95,18 @@ ScriptParseResult ParseScript(const std::string& text) {
             if (!ParseSeconds(a, cmd.seconds) || !TrimView(rest).empty())
                 return fail("wait needs a number of seconds");
             cmd.kind = ScriptCommand::Wait;
-        } else if (verb == "shot" || verb == "text") {
+        } else if (verb == "window") {
+            std::string_view a = NextWord(rest), b = NextWord(rest);
+            if (!ParseInt(a, cmd.x) || !ParseInt(b, cmd.y) || !TrimView(rest).empty() || cmd.x < 1 ||
+                cmd.y < 1 || cmd.x > 16384 || cmd.y > 16384)
+                return fail("window needs a width and a height in pixels");
+            cmd.kind = ScriptCommand::WindowSize;
+        } else if (verb == "shot" || verb == "text" || verb == "wshot") {
             std::string_view path = TrimView(rest);
             if (path.empty()) return fail(std::string(verb) + " needs a file name");
-            cmd.kind = verb == "shot" ? ScriptCommand::Shot : ScriptCommand::Text;
+            cmd.kind = verb == "shot" ? ScriptCommand::Shot
+                       : verb == "text" ? ScriptCommand::Text
+                                        : ScriptCommand::WindowShot;
             cmd.path = std::string(path);
         } else {
             return fail("unknown command \"" + std::string(verb) + "\"");

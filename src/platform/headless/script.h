@@ -21,13 +21,13 @@
 namespace tess {
 
 struct ScriptCommand {
-    enum Kind { Key, Type, Click, RightClick, Move, Scroll, Wait, Shot, Text } kind = Key;
+    enum Kind { Key, Type, Click, RightClick, Move, Scroll, Wait, Shot, Text, WindowSize, WindowShot } kind = Key;
     int line = 0;
     std::vector<KeyStroke> keys;  // Key (one) and Type (several)
-    int x = 0, y = 0;             // Click, RightClick, Move
+    int x = 0, y = 0;             // Click, RightClick, Move; WindowSize: width, height
     bool on = false;              // Scroll
     double seconds = 0;           // Wait
-    std::string path;             // Shot, Text
+    std::string path;             // Shot, Text, WindowShot
 };
 
 struct ScriptParseResult {

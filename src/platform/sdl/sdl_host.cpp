@@ -6,7 +6,9 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/input_state.h"
+#include "platform/window_scaling.h"
 
 namespace tess {
 namespace {
@@ -148,17 +150,52 @@ public:
                                          SDL_TEXTUREACCESS_STREAMING, Screen::kWidth, s.height);
             texHeight_ = s.height;
         }
-        rgb_.resize(static_cast<size_t>(Screen::kWidth) * s.height);
-        for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = s.paletteRgb[s.pixels[i] & 15];
-        if (in_.pointerShown) DrawPointer(s.height);
-        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), Screen::kWidth * 4);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        Render(s);
         SDL_RenderPresent(renderer_);
         s.dirty = false;
         shownPointer_ = in_.pointerShown;
         shownX_ = in_.mouseX;
         shownY_ = in_.mouseY;
+    }
+
+    // Draws the screen (and the pointer) into the renderer without
+    // presenting it: whole multiples centred where the window allows,
+    // otherwise filtered to the 4:3 picture.
+    void Render(const Screen& s) {
+        rgb_.resize(static_cast<size_t>(Screen::kWidth) * s.height);
+        for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = s.paletteRgb[s.pixels[i] & 15];
+        if (in_.pointerShown) DrawPointer(s.height);
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), Screen::kWidth * 4);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        const bool whole = WholeScaling(w, h, s.height);
+        SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
+        SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+
+    // The window's picture as it shows it, into a PNG file.
+    bool SaveWindowPicture(const Screen& s, const std::string& path) {
+        if (!texture_ || texHeight_ != s.height) {
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         Screen::kWidth, s.height);
+            texHeight_ = s.height;
+        }
+        Render(s);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+        // Read back through the whole output, not the logical area.
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), w * 4) == 0;
+        SDL_RenderSetLogicalSize(renderer_, 640, 480);
+        SDL_RenderPresent(renderer_);
+        for (uint32_t& px : pixels) px &= 0xFFFFFF;
+        std::string png;
+        return read && EncodeRgbPng(w, h, pixels, png) && ReplaceHostFile(path, png) == 0;
     }
 
     void Idle(Screen& s) override {
@@ -167,7 +204,14 @@ public:
         height_ = s.height;
         Present(s);
         if (scripted_ && !EventPending(in_)) {
-            if (!PlayUntilEvent(script_, in_, s, scriptClock_)) throw ScriptExhausted();
+            WindowActions window;
+            window.resize = [this](int w, int h) {
+                SDL_SetWindowSize(window_, w, h);
+                Pump(0);
+                texHeight_ = -1;
+            };
+            window.shot = [this, &s](const std::string& path) { return SaveWindowPicture(s, path); };
+            if (!PlayUntilEvent(script_, in_, s, scriptClock_, window)) throw ScriptExhausted();
             Pump(0);
             return;
         }

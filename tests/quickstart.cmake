@@ -1,0 +1,27 @@
+# Plays the README's quick start in a fresh directory with the real
+# executable: it must end with a normal quit and take exactly the pictures
+# the README shows.
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR})
+file(COPY ${DOCS}/quickstart.tss ${PLOT_DRIVER} DESTINATION ${WORKDIR})
+execute_process(COMMAND ${EXE} --headless --script quickstart.tss WORKING_DIRECTORY ${WORKDIR}
+                RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the quick start ended with exit code ${rc}")
+endif()
+file(GLOB shown RELATIVE ${DOCS} ${DOCS}/quickstart-*.png)
+list(LENGTH shown count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no pictures in ${DOCS}")
+endif()
+foreach(png IN LISTS shown)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${DOCS}/${png} ${WORKDIR}/${png} RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${png} differs from the README's picture (tools/quickstart.sh makes them anew)")
+  endif()
+endforeach()
+foreach(made IN ITEMS FIRST.gvf FIRST.HPG)
+  if(NOT EXISTS ${WORKDIR}/${made})
+    message(FATAL_ERROR "the quick start made no ${made}")
+  endif()
+endforeach()
