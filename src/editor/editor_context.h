@@ -10,6 +10,7 @@
 #include "groups/groups.h"
 #include "hiding/hiding_state.h"
 #include "plotting/plot.h"
+#include "solids/solids.h"
 #include "text/text_engine.h"
 
 namespace tess {
@@ -24,6 +25,7 @@ struct EditorContext : EditContext {
     AttributeState attributes;
     TextState textFont;  // the font of the Text and Dims items
     DimSettings dims;
+    SolidSettings solids;
 };
 
 }  // namespace tess
