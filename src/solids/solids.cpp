@@ -176,9 +176,10 @@ bool AskThickness(EditContext& p, float& t) {
     }
 }
 
-// A plain number typed after a prompt, starting from `initial`; false when
-// cancelled. A number too large for a single is asked again.
-bool AskSetting(EditContext& p, const char* prompt, int limit, std::string text, float& v) {
+// A plain number typed after a prompt, starting from `text`, which is left
+// holding what was typed; false when cancelled. A number too large for a
+// single is asked again.
+bool AskSetting(EditContext& p, const char* prompt, int limit, std::string& text, float& v) {
     const int column = static_cast<int>(std::string_view(prompt).size()) + 1;
     for (;;) {
         PushPrompt(p, prompt);
@@ -247,10 +248,16 @@ bool AskRevolveSettings(EditContext& p, SolidSettings& s) {
         float v = 0;
         bool entered = false;
         if (a == "Sides") {
-            entered = AskSetting(p, "Sides (1-256) =", 5, Trim(StrInt(s.RevolveSides)), v);
+            // A count beyond 32767 ("9e9" fits the field) would sweep on
+            // until the disk is full: it is asked again.
+            std::string text = Trim(StrInt(s.RevolveSides));
+            do {
+                entered = AskSetting(p, "Sides (1-256) =", 5, text, v);
+            } while (entered && std::fabs(v) > kMostRevolveSides);
             if (entered) s.RevolveSides = Cint(v);
         } else if (a == "End Angle") {
-            entered = AskSetting(p, "End angle =", 15, Trim(StrNum(s.RevolveAngle)), v);
+            std::string text = Trim(StrNum(s.RevolveAngle));
+            entered = AskSetting(p, "End angle =", 15, text, v);
             if (entered) s.RevolveAngle = v;
         }
         if (!entered) {

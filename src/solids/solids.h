@@ -43,6 +43,9 @@ int WriteSideFaces(EditContext& p, std::span<const Point3> a, std::span<const Po
 // otherwise c as it is.
 Point3 CutToPlane(const Point3& s, const Point3& c, const Point3& o, const Point3& n);
 
+// Largest number of Revolve and RadArray steps the Sides entry takes.
+inline constexpr int kMostRevolveSides = 32767;
+
 // Most points Join pairs from one object.
 inline constexpr int kJoinPointLimit = 256;
 
