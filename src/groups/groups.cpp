@@ -397,7 +397,7 @@ bool AskAxis(EditContext& p, const char* first, const char* second, Point3& a, P
     if (!AskPoint(p, first, cstate::None)) return false;
     a = p.windows.CurrentPoint;
     for (;;) {
-        // The last point is the first axis point: the band starts there.
+        // Asked with the first axis point as the last point.
         if (!AskPoint(p, second, cstate::None)) return false;
         b = p.windows.CurrentPoint;
         if (!(b == a)) return true;
