@@ -42,6 +42,10 @@ TEST(SolidsSession, RevolvedVaseAndExtrudedOutlineHiddenLineProcessed) {
     // X 60, Y 0, Z 30; then the hidden lines.
     script += test::SideMenuItem("View", "RotateXYZ") + "type 60\nkey Enter\ntype 0\nkey Enter\ntype 30\nkey Enter\n" +
               "shot $D/solids_wire.png\n" + test::SideMenuItem("Rdrw", "HiddenLine") + "shot $D/solids_hidden.png\n";
+    // View, Aim over the whole file: <45> twice about X, then given up.
+    script += test::SideMenuItem("View", "Aim") + "key Enter\n";
+    script += "key Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\nkey Right\n"
+              "key Enter\nkey Enter\nshot $D/aim_preview.png\nkey Esc\nshot $D/aim_given_up.png\n";
     test::HeadlessRig rig(dir, script);
     EXPECT_EQ(test::RunProgramScript(rig), kExitScriptEnded);
 
