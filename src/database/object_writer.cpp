@@ -297,14 +297,14 @@ int AppendCurve(DrawingDb& db, int16_t curveParam, std::span<const Point3> point
     return AppendAtEnd(db, std::move(b));
 }
 
-int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> points) {
+int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> points, float fourth) {
     if (int err = CheckCount(points.size())) return err;
     Bytes b;
     b.reserve(kArcFixedBytes + kPointBytes * points.size() + 2);
     AddI16(b, reccode::Arc);
     AddI16(b, static_cast<int16_t>(points.size()));
     AddPoint(b, centre);
-    AddF32(b, 0.0f);
+    AddF32(b, fourth);
     for (const Point3& p : points) AddPoint(b, p);
     AddBodyFrameEnd(b, reccode::Arc, points.size());
     return AppendAtEnd(db, std::move(b));

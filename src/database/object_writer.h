@@ -77,7 +77,9 @@ int ShowAdditions(DrawingDb& db, DisplayList& list, int16_t setAside, int64_t ad
 // Body records, appended at the end of the data. Counts are 1..32767.
 int AppendPolyline(DrawingDb& db, std::span<const Point3> points);
 int AppendCurve(DrawingDb& db, int16_t curveParam, std::span<const Point3> points);
-int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> points);
+// An arc's fourth fixed value (behind the centre) is written as given, 0.0
+// unless a record is being copied.
+int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> points, float fourth = 0.0f);
 
 // Adds one point to the polyline record that ends the data, keeping its
 // leading and trailing counts equal. Damaged when the data do not end with a

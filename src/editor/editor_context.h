@@ -11,6 +11,7 @@
 #include "hiding/hiding_state.h"
 #include "plotting/plot.h"
 #include "printing/print_format.h"
+#include "solids/solids.h"
 #include "text/text_engine.h"
 
 namespace tess {
@@ -26,6 +27,7 @@ struct EditorContext : EditContext {
     TextState textFont;  // the font of the Text and Dims items
     DimSettings dims;
     PrintSettings printing;
+    SolidSettings solids;
 };
 
 }  // namespace tess

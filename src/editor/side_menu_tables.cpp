@@ -15,6 +15,8 @@
 #include "hiding/hiding_commands.h"
 #include "input/ucs.h"
 #include "input/zoom_menu.h"
+#include "solids/aim.h"
+#include "solids/solids.h"
 #include "text/text_commands.h"
 #include "view/redraw_commands.h"
 #include "view/view_commands.h"
@@ -94,8 +96,8 @@ constexpr SideItem kDimsItems[] = {
 
 constexpr SideItem kGrupItems[] = {
     {"Move", RunGroup<GroupMoveItem>},
-    {"Scale", nullptr},
-    {"Rotate", nullptr},
+    {"Scale", RunGroup<GroupScaleItem>},
+    {"Rotate", RunGroup<GroupRotateItem>},
     {"Copy", RunGroup<GroupCopyItem>},
     {"ChangeColr", RunGroup<GroupChangeColrItem>},
     {"ChangeLayr", RunGroup<GroupChangeLayrItem>},
@@ -105,12 +107,12 @@ constexpr SideItem kGrupItems[] = {
 };
 
 constexpr SideItem kSurfItems[] = {
-    {"Thickness", nullptr},
-    {"Extrude", nullptr},
-    {"Join", nullptr},
-    {"CutatPlane", nullptr},
-    {"Revolve", nullptr},
-    {"RadArray", nullptr},
+    {"Thickness", Run<ThicknessCommand>},
+    {"Extrude", Run<ExtrudeCommand>},
+    {"Join", Run<JoinCommand>},
+    {"CutatPlane", Run<CutatPlaneCommand>},
+    {"Revolve", [](EditorContext& p) { RevolveCommand(p, p.solids); }},
+    {"RadArray", [](EditorContext& p) { RadArrayCommand(p, p.solids); }},
     {"Surf Part", [](EditorContext& p) { SurfPartCommand(p, p.textFont); }},
 };
 
@@ -179,7 +181,7 @@ constexpr SideItem kRdrwItems[] = {
 
 constexpr SideItem kViewItems[] = {
     {"RotateXYZ", Run<RotateXYZItem>},
-    {"Aim", nullptr},
+    {"Aim", RunGroup<AimCommand>},
     {"Top Plan", Run<TopPlanItem>},
     {"BottomPlan", Run<BottomPlanItem>},
     {"Front Plan", Run<FrontPlanItem>},

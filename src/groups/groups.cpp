@@ -6,10 +6,12 @@
 
 #include "construction/edit_context.h"
 #include "construction/lines.h"
+#include "database/numerics.h"
 #include "database/drawing_file.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
+#include "groups/axis_rotation.h"
 #include "input/object_pick.h"
 #include "input/point_input.h"
 #include "input/regen_center.h"
@@ -117,6 +119,56 @@ void Report(EditContext& p, int err) {
     if (err != 0 && err != kCommitStopped) ShowFileError(p, err);
 }
 
+// A number typed after a prompt (a plain number, no units) into `text`;
+// false when the entry was cancelled.
+bool AskNumber(EditContext& p, const char* prompt, int limit, std::string& text) {
+    PushPrompt(p, prompt);
+    const EditResult r = EditLine(p, static_cast<int>(std::string_view(prompt).size()) + 1, limit, text);
+    PopPrompt(p);
+    text = r.text;
+    return !r.cancelled;
+}
+
+// "Scale factor =" until a factor above 0 is typed; the entry starts empty
+// and after a refusal shows the refused text. A number too large for a
+// single is refused like 0 (it would write infinities into the drawing).
+bool AskScaleFactor(EditContext& p, float& f) {
+    std::string text;
+    for (;;) {
+        if (!AskNumber(p, "Scale factor =", 15, text)) {
+            p.point.PointStatus = PointOutcome::Cancelled;
+            return false;
+        }
+        f = static_cast<float>(Val(text));
+        if (f > 0 && std::isfinite(f)) return true;
+        ShowMessage(p, "Zero scale not allowed !");
+    }
+}
+
+// The Rotate choice, until Continue; false (PointStatus cancelled) when it
+// or the angle entry was left. An angle too large for a single is asked again.
+bool AskRotateAngle(EditContext& p, GroupState& g) {
+    if (g.GroupRotateAngle == 0) g.GroupRotateAngle = 180;
+    for (;;) {
+        const std::string a = AskChoice(p, " < Continue > < Rotation Angle > =" + StrNum(g.GroupRotateAngle));
+        if (a == "Continue") return true;
+        std::string text = Trim(StrNum(g.GroupRotateAngle));
+        float v = 0;
+        bool entered = false;
+        if (a == "Rotation Angle") {
+            do {
+                entered = AskNumber(p, "Rotation angle =", 15, text);
+                v = static_cast<float>(Val(text));
+            } while (entered && !std::isfinite(v));
+        }
+        if (!entered) {
+            p.point.PointStatus = PointOutcome::Cancelled;
+            return false;
+        }
+        g.GroupRotateAngle = v;
+    }
+}
+
 // Runs the operation chosen on the members of GroupSet.
 void RunOperation(EditContext& p, GroupState& g, GroupOp op) {
     const std::vector<int64_t> members = Members(p.tables.GroupSet, g.GroupNext);
@@ -127,6 +179,20 @@ void RunOperation(EditContext& p, GroupState& g, GroupOp op) {
         if (!AskOffset(p, "Origin @", "Offset @", d)) return;
         Report(p, MoveMembers(p, members, d));
         break;
+    case GroupOp::Scale: {
+        float f = 0;
+        if (!AskScaleFactor(p, f) || !AskPoint(p, "Origin @", cstate::None)) return;
+        Report(p, ScaleMembers(p, members, p.windows.CurrentPoint, f));
+        break;
+    }
+    case GroupOp::Rotate: {
+        Point3 a, b;
+        if (!AskRotateAngle(p, g)) return;
+        const float degrees = std::fabs(g.GroupRotateAngle);
+        if (!AskAxis(p, "Rotation axis first point @", "Rotation axis second point @", a, b)) return;
+        Report(p, RotateMembers(p, members, degrees, a, b));
+        break;
+    }
     case GroupOp::Copy:
         if (!AskOffset(p, "Origin point @", "Offset point @", d)) return;
         Report(p, CopyMembers(p, members, d));
@@ -136,7 +202,6 @@ void RunOperation(EditContext& p, GroupState& g, GroupOp op) {
     case GroupOp::OpenSurf: Report(p, OpenCloseMembers(p, members, false)); break;
     case GroupOp::CloseSurf: Report(p, OpenCloseMembers(p, members, true)); break;
     case GroupOp::Delete: Report(p, DeleteMembers(p, g, members)); break;
-    default: return;  // Scale and Rotate belong to the solid commands
     }
     p.db.file.Seek(p.db.DataEnd);
     RegenerateCurrent(p);
@@ -187,6 +252,8 @@ void MemberRegions(EditContext& p, int64_t h, GroupOp op, std::vector<JournalReg
     const int64_t objectEnd = building ? p.db.DataEnd + 2 : link;
     switch (op) {
     case GroupOp::Move:
+    case GroupOp::Scale:
+    case GroupOp::Rotate:
         if (objectEnd > h) out.push_back({h, static_cast<int32_t>(objectEnd - h)});
         break;
     case GroupOp::ChangeColr:
@@ -325,13 +392,33 @@ std::vector<JournalRegion> RegionsToKeep(EditContext& p, const std::vector<int64
     return out;
 }
 
-int MoveOneMember(BinFile& f, int64_t headerPos, const Point3& d) {
+bool AskAxis(EditContext& p, const char* first, const char* second, Point3& a, Point3& b) {
+    p.point.ConstructionState = cstate::None;
+    if (!AskPoint(p, first, cstate::None)) return false;
+    a = p.windows.CurrentPoint;
+    for (;;) {
+        // Asked with the first axis point as the last point.
+        if (!AskPoint(p, second, cstate::None)) return false;
+        b = p.windows.CurrentPoint;
+        if (!(b == a)) return true;
+        ShowMessage(p, "First and second points must be different !");
+        p.windows.CurrentPoint = a;
+    }
+}
+
+namespace {
+
+// Rewrites one member in place: its reference point and every body point
+// become map(point). The fixed fields (a curve's parameter, an arc's stored
+// centre) stay.
+template <class Map>
+int MapOneMember(BinFile& f, int64_t headerPos, Map map) {
     f.ClearError();
     RecordReader r = StartReading(f, headerPos);
     DbRecord rec;
     if (!NextRecord(r, rec)) return r.error;
     if (rec.kind != RecordKind::Header) return 0;
-    const Point3 ref = rec.ref + d;
+    const Point3 ref = map(rec.ref);
     f.Seek(headerPos + 8);
     f.WriteF32(ref.x);
     f.WriteF32(ref.y);
@@ -339,10 +426,9 @@ int MoveOneMember(BinFile& f, int64_t headerPos, const Point3& d) {
     if (f.error) return f.error;
     while (NextRecord(r, rec)) {
         if (rec.kind != RecordKind::Body) break;
-        // The fixed fields (a curve's parameter, an arc's stored centre) stay.
         const int64_t first = rec.pos + PointOffset(rec.code);
         for (int i = 0; i < rec.n; ++i) {
-            const Point3 q = rec.points[static_cast<size_t>(i)] + d;
+            const Point3 q = map(rec.points[static_cast<size_t>(i)]);
             f.Seek(first + int64_t{kPointBytes} * i);
             f.WriteF32(q.x);
             f.WriteF32(q.y);
@@ -354,9 +440,29 @@ int MoveOneMember(BinFile& f, int64_t headerPos, const Point3& d) {
     return r.error;
 }
 
+}  // namespace
+
+int MoveOneMember(BinFile& f, int64_t headerPos, const Point3& d) {
+    return MapOneMember(f, headerPos, [&](const Point3& q) { return q + d; });
+}
+
 int MoveMembers(EditContext& p, const std::vector<int64_t>& members, const Point3& d) {
     BinFile& f = p.db.file;
     return Journaled(p, members, GroupOp::Move, [&](int64_t h) { return MoveOneMember(f, h, d); });
+}
+
+int ScaleMembers(EditContext& p, const std::vector<int64_t>& members, const Point3& o, float factor) {
+    BinFile& f = p.db.file;
+    const auto map = [&](const Point3& q) { return o + factor * (q - o); };
+    return Journaled(p, members, GroupOp::Scale, [&](int64_t h) { return MapOneMember(f, h, map); });
+}
+
+int RotateMembers(EditContext& p, const std::vector<int64_t>& members, float degrees, const Point3& a,
+                  const Point3& b) {
+    BinFile& f = p.db.file;
+    const AxisTurn t = AxisRotation(degrees, a, b);
+    const auto map = [&](const Point3& q) { return Turn(t, q); };
+    return Journaled(p, members, GroupOp::Rotate, [&](int64_t h) { return MapOneMember(f, h, map); });
 }
 
 int ChangeColrMembers(EditContext& p, const std::vector<int64_t>& members) {
@@ -502,6 +608,8 @@ int SelectAimGroup(EditContext& p, GroupState& g) {
 }
 
 void GroupMoveItem(EditContext& p, GroupState& g) { GroupDialogue(p, g, GroupOp::Move); }
+void GroupScaleItem(EditContext& p, GroupState& g) { GroupDialogue(p, g, GroupOp::Scale); }
+void GroupRotateItem(EditContext& p, GroupState& g) { GroupDialogue(p, g, GroupOp::Rotate); }
 void GroupCopyItem(EditContext& p, GroupState& g) { GroupDialogue(p, g, GroupOp::Copy); }
 void GroupChangeColrItem(EditContext& p, GroupState& g) { GroupDialogue(p, g, GroupOp::ChangeColr); }
 void GroupChangeLayrItem(EditContext& p, GroupState& g) { GroupDialogue(p, g, GroupOp::ChangeLayr); }

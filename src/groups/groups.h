@@ -26,10 +26,12 @@ namespace tess {
 
 struct EditContext;
 
-// The next-free index of each set (1: empty).
+// The next-free index of each set (1: empty), and the angle of Rotate,
+// kept between commands (0 becomes 180 when Rotate starts).
 struct GroupState {
     int GroupNext = 1;
     int AimGroupNext = 1;
+    float GroupRotateAngle = 180;
 };
 
 // The operations, numbered as the items of the "Grup" sub-menu.
@@ -38,9 +40,11 @@ enum class GroupOp { Move = 1, Scale, Rotate, Copy, ChangeColr, ChangeLayr, Open
 // Removed members keep their place with this position.
 inline constexpr float kRemovedMember = -1.0f;
 
-// Side-menu items of the "Grup" sub-menu (Scale and Rotate are the solid
-// commands' own): each runs the selection dialogue, then its operation.
+// Side-menu items of the "Grup" sub-menu: each runs the selection
+// dialogue, then its operation.
 void GroupMoveItem(EditContext& p, GroupState& g);
+void GroupScaleItem(EditContext& p, GroupState& g);
+void GroupRotateItem(EditContext& p, GroupState& g);
 void GroupCopyItem(EditContext& p, GroupState& g);
 void GroupChangeColrItem(EditContext& p, GroupState& g);
 void GroupChangeLayrItem(EditContext& p, GroupState& g);
@@ -60,7 +64,7 @@ int SelectAimGroup(EditContext& p, GroupState& g);
 // The selection dialogue for an operation on GroupSet: "New Group" or
 // "Previous Group", then Add, Subtract and BoxAdd until "Finish", which
 // runs `op` on a set that is not empty. The file is left at the end of the
-// data. The operations Scale and Rotate run nothing here.
+// data.
 void GroupDialogue(EditContext& p, GroupState& g, GroupOp op);
 
 // --- Pieces of the dialogue ---------------------------------------------
@@ -83,6 +87,11 @@ void BoxAdd(EditContext& p, GroupTable& set, int& next);
 // in list order.
 std::vector<int64_t> ObjectsInsideBox(EditContext& p, float x1, float y1, float x2, float y2);
 
+// The two points of a turning axis: `second` is asked again, after "First
+// and second points must be different !", while it equals the first. False
+// when a point was cancelled.
+bool AskAxis(EditContext& p, const char* first, const char* second, Point3& a, Point3& b);
+
 // --- The operations on the members (no questions, no regeneration) ------
 // Each answers 0 or the file error; after an error the journal, when one was
 // kept, rolls the edit back at the next opening.
@@ -90,6 +99,12 @@ std::vector<int64_t> ObjectsInsideBox(EditContext& p, float x1, float y1, float 
 int MoveMembers(EditContext& p, const std::vector<int64_t>& members, const Point3& d);
 // One member moved by d in place: reference point and every body point.
 int MoveOneMember(BinFile& f, int64_t headerPos, const Point3& d);
+// Every point of the members (reference points included) becomes
+// o + f (P - o); f > 0.
+int ScaleMembers(EditContext& p, const std::vector<int64_t>& members, const Point3& o, float f);
+// Every point of the members turned by `degrees` about the axis from a to b.
+int RotateMembers(EditContext& p, const std::vector<int64_t>& members, float degrees, const Point3& a,
+                  const Point3& b);
 int CopyMembers(EditContext& p, const std::vector<int64_t>& members, const Point3& d);
 int ChangeColrMembers(EditContext& p, const std::vector<int64_t>& members);
 int ChangeLayrMembers(EditContext& p, const std::vector<int64_t>& members);
