@@ -368,25 +368,6 @@ void SetWorldMapping(Screen& s, float x1, float y1, float x2, float y2) {
     s.world = WorldMapping{true, x1, y1, x2, y2};
 }
 
-std::optional<std::array<int, 2>> MapRealToPixel(const WorldMapping& w, int px1, int py1, int px2,
-                                                 int py2, float x, float y) {
-    double px = x, py = y;
-    if (w.active) {
-        px = px1 + (static_cast<double>(x) - w.x1) * (px2 - px1) / (static_cast<double>(w.x2) - w.x1);
-        py = py2 - (static_cast<double>(y) - w.y1) * (py2 - py1) / (static_cast<double>(w.y2) - w.y1);
-    }
-    // Halves go to the even neighbour (the default rounding of the FPU).
-    px = std::nearbyint(px);
-    py = std::nearbyint(py);
-    auto fits = [](double v) { return v >= -32768.0 && v <= 32767.0; };  // false for NaN
-    if (!fits(px) || !fits(py)) return std::nullopt;
-    return std::array<int, 2>{static_cast<int>(px), static_cast<int>(py)};
-}
-
-std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y) {
-    return MapRealToPixel(s.world, s.viewX1, s.viewY1, s.viewX2, s.viewY2, x, y);
-}
-
 Raster MakeRaster(int width, int height, int colour) {
     Raster r;
     r.width = std::max(width, 1);
