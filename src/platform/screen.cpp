@@ -117,7 +117,15 @@ void LineCore(uint8_t* px, ptrdiff_t stride, bool& dirty, const Rect& clip, int6
 
     int64_t f = 0, rem = 0;
     const int64_t twoDa = 2 * da, twoDb = 2 * db;
-    if (da > 0) {
+    if (lo == 0) {
+        // The usual case, a line starting inside: f(0) = 0.
+        rem = da;
+    } else if (lo < (int64_t{1} << 30) && db < (int64_t{1} << 30) && da < (int64_t{1} << 30)) {
+        // Screen-sized lines: the numerator fits 64 bits.
+        const int64_t num = 2 * lo * db + da;
+        f = num / twoDa;
+        rem = num - f * twoDa;
+    } else if (da > 0) {
         const __int128 num = static_cast<__int128>(2) * lo * db + da;
         f = static_cast<int64_t>(num / twoDa);
         rem = static_cast<int64_t>(num - static_cast<__int128>(f) * twoDa);
