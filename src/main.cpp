@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     tess::ExportJob picture;
     tess::PrintfileRenderJob render;
     std::string outPath, format, size;
+    int64_t listMemoryMb = tess::kDefaultListMemory >> 20;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
     app.add_option("--script", scriptPath, "play the events of a script file")->check(CLI::ExistingFile);
     app.add_option("--scale", scale, "whole magnification of the window")->check(CLI::Range(1, 8));
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     app.add_option("--drive", drives, "map a DOS drive to a host directory, e.g. D=/home/me/drawings");
     app.add_option("--port", ports, "map a port to a file, a device or |command, e.g. LPT1=|lpr");
     app.add_flag("--version", version, "print the version and exit");
+    app.add_option("--list-memory", listMemoryMb,
+                   "megabytes of display list kept in memory before it spills to page files (default 32)")
+        ->check(CLI::Range(int64_t{0}, int64_t{1} << 20));
     app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen")
         ->check(CLI::ExistingFile);
     app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot")->check(CLI::ExistingFile);
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
         // No screen and no events: the plot or picture is made and the
         // program ends.
         tess::HeadlessHost quiet({});
-        tess::Machine machine{quiet, {}, std::move(fs), std::move(portMap)};
+        tess::Machine machine{quiet, {}, std::move(fs), std::move(portMap), listMemoryMb << 20};
         std::string message;
         try {
             const int code = !plot.Drawing.empty() ? tess::PlotDrawingFile(machine, plot, message)
@@ -194,7 +198,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    tess::Machine machine{*host, {}, std::move(fs), std::move(portMap)};
+    tess::Machine machine{*host, {}, std::move(fs), std::move(portMap), listMemoryMb << 20};
     try {
         return tess::RunProgram(machine);
     } catch (const tess::ScriptFailed& e) {

@@ -63,6 +63,13 @@ public:
         ReadInto(b, 8);
         return std::bit_cast<double>(uint64_t(LoadU32(b)) | uint64_t(LoadU32(b + 4)) << 32);
     }
+    // The n bytes at a position seen in place (no copy, the cursor stays):
+    // null when they cannot be had that way; ReadInto then reads them or
+    // tells why not. Valid until the next operation on the file.
+    const uint8_t* View(int64_t pos, size_t n) {
+        if (pos < 1 || pos - 1 + int64_t(n) > Length()) return nullptr;
+        return file_.View(pos, n);
+    }
     // n bytes as a string (exact bytes, no trimming); n zero bytes when they
     // are not all there. n is a field width, not a count read from a file.
     std::string ReadBytes(size_t n);

@@ -360,6 +360,13 @@ int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint
 
 namespace {
 
+// What the survey keeps of a record after the last complete object.
+struct TailRecord {
+    RecordKind kind = RecordKind::Header;
+    int16_t code = 0;
+    int64_t pos = 0;
+};
+
 // What reading the data of a drawing being loaded found.
 struct DataSurvey {
     int error = 0;           // why reading stopped; 0: on a 0 word
@@ -370,7 +377,7 @@ struct DataSurvey {
     // there is none), the records read one after the other from there, and
     // where that run of records ends.
     int64_t complete = 0;
-    std::vector<DbRecord> tail;
+    std::vector<TailRecord> tail;
     int64_t tailEnd = 0;
 };
 
@@ -386,7 +393,7 @@ bool EndRecordAt(BinFile& f, int64_t pos, int16_t code, int64_t header) {
 
 // An ElementEnd that completes the object of the records in `tail`: a
 // finished header of the matching code at its start, body records after it.
-bool Completes(const std::vector<DbRecord>& tail, const DbRecord& end) {
+bool Completes(const std::vector<TailRecord>& tail, const DbRecord& end) {
     if (tail.empty() || tail[0].kind != RecordKind::Header || tail[0].pos != end.headerPos ||
         tail[0].code != end.code - 3)
         return false;
@@ -426,7 +433,7 @@ void Survey(BinFile& f, int64_t from, DataSurvey& s) {
             unbroken = false;
             continue;
         }
-        s.tail.push_back(rec);
+        s.tail.push_back({rec.kind, rec.code, rec.pos});
         if (rec.kind == RecordKind::Skip) {
             // Reading went on at a link that is not to be trusted.
             s.tailEnd = rec.pos + 6;
@@ -511,7 +518,7 @@ struct TailCut {
 // new object under construction.
 TailCut PlanCut(BinFile& f, const DataSurvey& s) {
     TailCut cut;
-    const std::vector<DbRecord>& t = s.tail;
+    const std::vector<TailRecord>& t = s.tail;
     size_t bodies = 1;
     while (bodies < t.size() && t[bodies].kind == RecordKind::Body) ++bodies;
     const bool header = !t.empty() && t[0].kind == RecordKind::Header;

@@ -4,6 +4,10 @@ namespace tess {
 
 namespace {
 
+// Records are read in place from the file's read cache when they lie in it
+// whole (one view per record, no call per value); otherwise, or when the
+// view cannot be had, value by value through the checked reads.
+
 bool Stop(RecordReader& r, int err, int64_t at) {
     r.error = err;
     r.errorPos = at;
@@ -20,19 +24,48 @@ Point3 PointAt(const uint8_t* p) {
     return {lebytes::GetF32(p), lebytes::GetF32(p + 4), lebytes::GetF32(p + 8)};
 }
 
-// Body records: code, n, fixed fields, n points, n, code.
+void TakePoints(RecordReader& r, DbRecord& rec, const uint8_t* bytes) {
+    rec.points.clear();
+    rec.pointBytes = nullptr;
+    if (!r.readPoints) return;
+    if (r.rawPoints) {
+        rec.pointBytes = bytes;
+        return;
+    }
+    rec.points.resize(static_cast<size_t>(rec.n));
+    for (int i = 0; i < rec.n; ++i) rec.points[static_cast<size_t>(i)] = RawPoint(bytes, i);
+}
+
+// Body records: code, n, fixed fields, n points, n, code. The file is
+// positioned after the code.
 bool ReadBody(RecordReader& r, DbRecord& rec) {
     BinFile& f = *r.file;
     const int64_t at = rec.pos;
     if (!f.Fits(2)) return Stop(r, dberr::Truncated, at);
-    const int n = f.ReadI16();
+    const uint8_t* head = f.View(at, 4);
+    const int n = head ? lebytes::GetI16(head + 2) : f.ReadI16();
     if (n < 0) return Stop(r, dberr::Damaged, at);
     const int extra = rec.code == reccode::Curve ? 2 : rec.code == reccode::Arc ? 16 : 0;
     const int64_t pointBytes = int64_t{kPointBytes} * n;
+    const int64_t total = 4 + extra + pointBytes + 4;
+    f.Seek(at + 4);
     if (!f.Fits(extra + pointBytes + 4)) return Stop(r, dberr::Truncated, at);
 
     rec.kind = RecordKind::Body;
     rec.n = n;
+    if (const uint8_t* v = f.View(at, static_cast<size_t>(total))) {
+        if (rec.code == reccode::Curve)
+            rec.curveParam = lebytes::GetI16(v + 4);
+        else if (rec.code == reccode::Arc)
+            rec.centre = PointAt(v + 4);
+        const uint8_t* tail = v + 4 + extra + pointBytes;
+        if (lebytes::GetI16(tail) != n || lebytes::GetI16(tail + 2) != rec.code)
+            return Stop(r, dberr::Damaged, at);
+        TakePoints(r, rec, v + 4 + extra);
+        f.Seek(at + total);
+        return true;
+    }
+
     if (rec.code == reccode::Curve) {
         rec.curveParam = f.ReadI16();
     } else if (rec.code == reccode::Arc) {
@@ -41,11 +74,10 @@ bool ReadBody(RecordReader& r, DbRecord& rec) {
         rec.centre = PointAt(fixed);
     }
     rec.points.clear();
+    rec.pointBytes = nullptr;
     if (r.readPoints) {
         r.buf.resize(static_cast<size_t>(pointBytes));
         if (n > 0) f.ReadInto(r.buf.data(), r.buf.size());
-        rec.points.resize(n);
-        for (int i = 0; i < n; ++i) rec.points[i] = PointAt(r.buf.data() + int64_t{kPointBytes} * i);
     } else {
         f.Seek(f.Pos() + pointBytes);
     }
@@ -53,7 +85,19 @@ bool ReadBody(RecordReader& r, DbRecord& rec) {
     const int16_t tailCode = f.ReadI16();
     if (f.error) return Stop(r, f.error, at);
     if (tailN != n || tailCode != rec.code) return Stop(r, dberr::Damaged, at);
+    TakePoints(r, rec, r.buf.data());
     return true;
+}
+
+// The fixed part of a record of `bytes` at `at`: seen in place, or read into
+// `copy`. Null when it cannot be read (the file's error tells why).
+const uint8_t* Fixed(BinFile& f, int64_t at, uint8_t* copy, size_t bytes) {
+    if (const uint8_t* v = f.View(at, bytes)) {
+        f.Seek(at + static_cast<int64_t>(bytes));
+        return v;
+    }
+    f.Seek(at);
+    return f.ReadInto(copy, bytes) ? copy : nullptr;
 }
 
 }  // namespace
@@ -73,7 +117,9 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         const int64_t at = r.pos;
         f.Seek(at);
         if (!f.Fits(2)) return Stop(r, dberr::Truncated, at);
-        rec.code = f.ReadI16();
+        const uint8_t* c = f.View(at, 2);
+        rec.code = c ? lebytes::GetI16(c) : f.ReadI16();
+        f.Seek(at + 2);
         rec.pos = at;
         switch (rec.code) {
         case reccode::EndOfData:
@@ -89,9 +135,11 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         case reccode::HeaderClosed:
         case reccode::HeaderOpen:
         case reccode::HeaderBuilding: {
-            uint8_t h[kElementHeaderBytes - 2];
-            if (!f.Fits(sizeof h)) return Stop(r, dberr::Truncated, at);
-            f.ReadInto(h, sizeof h);
+            uint8_t copy[kElementHeaderBytes];
+            if (!f.Fits(kElementHeaderBytes - 2)) return Stop(r, dberr::Truncated, at);
+            const uint8_t* v = Fixed(f, at, copy, sizeof copy);
+            if (!v) return Stop(r, f.error, at);
+            const uint8_t* h = v + 2;
             rec.kind = RecordKind::Header;
             rec.link = lebytes::GetI32(h);
             rec.layer = lebytes::GetI16(h + 4);
@@ -112,23 +160,28 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
 
         case reccode::EndClosed:
         case reccode::EndOpen: {
-            uint8_t e[kElementEndBytes - 2];
-            if (!f.Fits(sizeof e)) return Stop(r, dberr::Truncated, at);
-            f.ReadInto(e, sizeof e);
+            uint8_t copy[kElementEndBytes];
+            if (!f.Fits(kElementEndBytes - 2)) return Stop(r, dberr::Truncated, at);
+            const uint8_t* v = Fixed(f, at, copy, sizeof copy);
+            if (!v) return Stop(r, f.error, at);
             rec.kind = RecordKind::ElementEnd;
-            rec.headerPos = lebytes::GetI32(e);
-            if (lebytes::GetI16(e + 4) != rec.code) return Stop(r, dberr::Damaged, at);
+            rec.headerPos = lebytes::GetI32(v + 2);
+            if (lebytes::GetI16(v + 6) != rec.code) return Stop(r, dberr::Damaged, at);
             break;
         }
 
         case reccode::SkipClosed:
-        case reccode::SkipOpen:
+        case reccode::SkipOpen: {
+            uint8_t copy[6];
             if (!f.Fits(4)) return Stop(r, dberr::Truncated, at);
+            const uint8_t* v = Fixed(f, at, copy, sizeof copy);
+            if (!v) return Stop(r, f.error, at);
             rec.kind = RecordKind::Skip;
-            rec.link = f.ReadI32();
+            rec.link = lebytes::GetI32(v + 2);
             if (!LinkUsable(f, at, rec.link)) return Stop(r, dberr::Damaged, at);
             f.Seek(rec.link);
             break;
+        }
 
         default:
             return Stop(r, dberr::Damaged, at);

@@ -51,6 +51,9 @@ struct DbRecord {
     int16_t curveParam = 0;   // code 10
     Point3 centre;            // code 11
     std::vector<Point3> points;  // filled when the reader wants points
+    // The n points as they stand in the file (12 bytes each: x, y, z), when
+    // the reader wants them raw; valid until the next read of the file.
+    const uint8_t* pointBytes = nullptr;
 
     // ElementEnd.
     int32_t headerPos = 0;
@@ -64,12 +67,21 @@ struct RecordReader {
     const LayerStates* hideLayers = nullptr;
     // False: body points are passed over unread (rec.points stays empty).
     bool readPoints = true;
+    // With readPoints: the points are left as bytes in rec.pointBytes
+    // instead of being copied into rec.points (which stays empty).
+    bool rawPoints = false;
     int error = 0;          // 0, or why the reading stopped
     int64_t errorPos = 0;   // position of the damaged record
     std::vector<uint8_t> buf;
 };
 
 RecordReader StartReading(BinFile& file, int64_t from = kFirstRecordPos);
+
+// The k-th point of a raw point block.
+inline Point3 RawPoint(const uint8_t* bytes, int k) {
+    const uint8_t* p = bytes + int64_t{kPointBytes} * k;
+    return {lebytes::GetF32(p), lebytes::GetF32(p + 4), lebytes::GetF32(p + 8)};
+}
 
 // Reads the next record. False at the 0 word (error 0, the file positioned on
 // it) or when reading stopped on damage (error set). After a true answer the

@@ -42,8 +42,21 @@ bool Unchanged(const DisplayPages& pages, const DisplayList& list) {
            SameEntries(pages.Stored, list.Entries);
 }
 
-// Writes the page in memory as one block to its page file; on failure the
-// entries are held in memory.
+// A page buffer of full size: a spare one when there is one.
+std::vector<DisplayEntry> TakeBuffer(DisplayPages& pages) {
+    if (pages.Spare.empty()) return std::vector<DisplayEntry>(kDisplayPageEntries);
+    std::vector<DisplayEntry> b = std::move(pages.Spare.back());
+    pages.Spare.pop_back();
+    b.resize(kDisplayPageEntries);
+    return b;
+}
+
+void GiveBack(DisplayPages& pages, std::vector<DisplayEntry>&& b) {
+    if (b.size() == static_cast<size_t>(kDisplayPageEntries)) pages.Spare.push_back(std::move(b));
+}
+
+// Writes the page in memory as one block to its page file. The entries stay
+// where they are.
 int StorePage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
               const DisplayList& list) {
     const int page = list.LoadedPage;
@@ -64,14 +77,28 @@ int StorePage(DisplayPages& pages, const DosFileSystem& fs, const std::string& d
             if (err == 0) err = closed;
         }
     }
-    if (err != 0) {
-        pages.Held[page] = list.Entries;
+    SetFile(pages, page, err == 0 ? path : "");
+    return err;
+}
+
+// Puts the page being worked on aside: in memory within the budget (or when
+// its file cannot be written), otherwise in its file.
+int PutAside(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir, DisplayList& list,
+             int64_t memoryBudget) {
+    const int page = list.LoadedPage;
+    // The pages held, this one, and the one about to be worked on.
+    const int64_t needed = (static_cast<int64_t>(pages.Held.size()) + 2) * kDisplayPageMemory;
+    if (needed <= memoryBudget) {
+        pages.Held[page] = std::move(list.Entries);
         SetFile(pages, page, "");
-        return err;
+        return 0;
     }
-    pages.Held.erase(page);
-    SetFile(pages, page, path);
-    return 0;
+    int err = Unchanged(pages, list) ? 0 : StorePage(pages, fs, dir, list);
+    if (err != 0)
+        pages.Held[page] = std::move(list.Entries);
+    else
+        GiveBack(pages, std::move(list.Entries));
+    return err;
 }
 
 int LoadPage(DisplayPages& pages, const DosFileSystem& fs, DisplayList& list, int page) {
@@ -80,6 +107,7 @@ int LoadPage(DisplayPages& pages, const DosFileSystem& fs, DisplayList& list, in
         pages.Held.erase(held);
         return 0;
     }
+    list.Entries = TakeBuffer(pages);
     MarkEmpty(list);
     const std::string* path = FileOf(pages, page);
     if (!path) return 0;
@@ -104,16 +132,21 @@ std::string PageFileName(const std::string& dir, int page) {
 }
 
 int SwitchDisplayPage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
-                      DisplayList& list, int page, PageUse use) {
+                      DisplayList& list, int page, PageUse use, int64_t memoryBudget) {
     if (page == list.LoadedPage) return 0;
-    int err = Unchanged(pages, list) ? 0 : StorePage(pages, fs, dir, list);
+    int err = PutAside(pages, fs, dir, list, memoryBudget);
     pages.StoredPage = -1;
     if (use == PageUse::Read) {
         const int readErr = LoadPage(pages, fs, list, page);
         if (err == 0) err = readErr;
     } else {
         // Whatever was kept of this page is about to be replaced.
-        pages.Held.erase(page);
+        if (auto held = pages.Held.find(page); held != pages.Held.end()) {
+            list.Entries = std::move(held->second);
+            pages.Held.erase(held);
+        } else {
+            list.Entries = TakeBuffer(pages);
+        }
         SetFile(pages, page, "");
     }
     list.LoadedPage = page;
@@ -126,6 +159,7 @@ bool PageAvailable(const DisplayPages& pages, const DisplayList& list, int page)
 
 void ForgetDisplayPages(DisplayPages& pages, DisplayList& list) {
     pages.File.clear();
+    for (auto& [page, entries] : pages.Held) GiveBack(pages, std::move(entries));
     pages.Held.clear();
     pages.StoredPage = -1;
     list.LoadedPage = 0;

@@ -1,20 +1,22 @@
-// Paging of the display list to page files.
+// Paging of the display list.
 //
-// The DisplayList holds one page of 6551 entries in memory; the other pages
-// live in page files "pag" + page number + ".2df", each one block of 65510
-// bytes (the page's entries 0..6550, 10 bytes each). Only one page is in
-// memory at a time: making another page current writes the one in memory
-// out and reads the wanted one in. The page in memory is never re-read.
+// The DisplayList works on one page of 6551 entries at a time. The other
+// pages stay in memory as long as the whole list fits a memory budget (a
+// program setting); beyond it they spill to page files "pag" + page number
+// + ".2df", each one block of 65510 bytes (the page's entries 0..6550, 10
+// bytes each), and are read back from there when wanted. Making another
+// page current never loses the one it replaces.
 //
 // Each page remembers the file its latest copy was written to, so a page is
 // only ever read back from a file this run wrote (stale files of earlier runs
 // are never taken for pages), and the files can be removed at the end.
 //
 // A page file that cannot be written does not lose the page: its entries are
-// kept in memory (Held) and handed back when the page is wanted again; the
-// next switch away from it tries the file again.
+// kept in memory (Held) beyond the budget and handed back when the page is
+// wanted again; the next switch away from it tries the file again.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,8 +31,11 @@ struct DisplayPages {
     // Per page number: the full DOS path of the file holding its latest copy
     // ("" when no copy was written since the list was last rebuilt).
     std::vector<std::string> File;
-    // Pages whose file could not be written, kept in memory instead.
+    // Pages kept in memory: within the budget, or because their file could
+    // not be written.
     std::map<int, std::vector<DisplayEntry>> Held;
+    // Page buffers no page uses any more, reused before new ones are made.
+    std::vector<std::vector<DisplayEntry>> Spare;
     // Every page file this run wrote (distinct full paths), for removal.
     std::vector<std::string> Written;
     // The page in memory as its file holds it, when it was read from there
@@ -49,22 +54,30 @@ enum class PageUse {
 // current directory).
 std::string PageFileName(const std::string& dir, int page);
 
-// Makes `page` the page in memory (nothing when it already is): writes the
-// page in memory to its file in `dir` (unless the file already holds it as
-// it is), then reads the wanted page (Read) or
-// leaves the entries as they are (Fresh). A page never stored reads as an
-// empty list (end marks). The switch always takes place; the answer is 0 or
-// the first file error met on the way (the page that could not be written is
-// held in memory; a page that could not be read is empty).
+// Bytes of memory one page takes.
+inline constexpr int64_t kDisplayPageMemory = int64_t{kDisplayPageEntries} * sizeof(DisplayEntry);
+
+// Makes `page` the page being worked on (nothing when it already is). The
+// page it replaces stays in memory when the pages held there, it and the
+// wanted one included, fit `memoryBudget` bytes; otherwise it is written to
+// its file in `dir` (unless the file already holds it as it is). Then the
+// wanted page is taken from memory or its file (Read), or starts from
+// whatever a page buffer holds (Fresh: it is about to be written from index
+// 0). A page never stored reads as an empty list (end marks). The switch
+// always takes place; the answer is 0 or the first file error met on the
+// way (the page that could not be written is held in memory; a page that
+// could not be read is empty). A budget of 0 keeps no page but the current
+// one in memory.
 int SwitchDisplayPage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
-                      DisplayList& list, int page, PageUse use);
+                      DisplayList& list, int page, PageUse use, int64_t memoryBudget = 0);
 
 // True when the page has entries to replay: it is in memory, held, or was
 // written to a file since the list was last rebuilt.
 bool PageAvailable(const DisplayPages& pages, const DisplayList& list, int page);
 
-// A rebuild of the whole list starts: page 0 becomes the page in memory
-// (without writing or reading anything) and every other page is forgotten.
+// A rebuild of the whole list starts: page 0 becomes the page worked on
+// (without writing or reading anything) and every other page is forgotten
+// (its memory is kept for reuse).
 // The files stay on disk until RemoveDisplayPageFiles.
 void ForgetDisplayPages(DisplayPages& pages, DisplayList& list);
 

@@ -40,7 +40,8 @@ std::string PageDir(DisplayContext& p) { return PageFileDirectory(p.cfg); }
 // goes on (a page that could not be written stays in memory).
 void SwitchPage(DisplayContext& p, int page, PageUse use) {
     if (page == p.tables.DisplayList.LoadedPage) return;
-    if (int err = SwitchDisplayPage(p.regen.Pages, p.m.fs, PageDir(p), p.tables.DisplayList, page, use))
+    if (int err = SwitchDisplayPage(p.regen.Pages, p.m.fs, PageDir(p), p.tables.DisplayList, page, use,
+                                    p.m.listMemory))
         ReportFileError(p, err);
 }
 
@@ -110,16 +111,16 @@ inline int Outcode(const PlaneRect& r, float x, float y) {
 
 // The points of one body record form one connected line: every segment is
 // clipped and its visible part written as moves and draws.
-void ListPoints(ListWriter& out, const ViewTransform& t, const PlaneRect& r,
-                const std::vector<Point3>& pts) {
-    const size_t n = pts.size();
-    if (n == 0) return;
+// The points come as they stand in the file (RawPoint).
+void ListPoints(ListWriter& out, const ViewTransform& t, const PlaneRect& r, const uint8_t* pts,
+                int n) {
+    if (n <= 0) return;
     out.e[out.index].Code = dispcode::MoveTo;
-    Point3 prev = RotatePoint(t, pts[0]);
+    Point3 prev = RotatePoint(t, RawPoint(pts, 0));
     int lastResult = kClipRejected;
     float lastX = 0, lastY = 0;
-    for (size_t k = 1; k < n; ++k) {
-        const Point3 next = RotatePoint(t, pts[k]);
+    for (int k = 1; k < n; ++k) {
+        const Point3 next = RotatePoint(t, RawPoint(pts, k));
         float x1, y1, x2, y2;
         int result;
         if (!t.Perspective) {
@@ -213,6 +214,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
 
     RecordReader reader = StartReading(p.db.file, from);
     reader.hideLayers = &p.tables.LayerStates;
+    reader.rawPoints = true;
     DbRecord rec;
     bool inObject = false;
     int startIndex = 0, startPage = 0;  // the object's start entry
@@ -254,7 +256,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
             break;
         }
         case RecordKind::Body:
-            ListPoints(out, t, r, rec.points);
+            ListPoints(out, t, r, rec.pointBytes, rec.n);
             break;
         case RecordKind::ElementEnd:
             if (options.SingleObject) return finish(0);
@@ -408,7 +410,8 @@ int ListWindowView(DisplayContext& p, int w) {
 
 void InstallDisplayPaging(DisplayContext& p) {
     p.db.SwitchPage = [&p](DisplayList& list, int page) {
-        if (int err = SwitchDisplayPage(p.regen.Pages, p.m.fs, PageDir(p), list, page, PageUse::Read))
+        if (int err = SwitchDisplayPage(p.regen.Pages, p.m.fs, PageDir(p), list, page, PageUse::Read,
+                                        p.m.listMemory))
             ReportFileError(p, err);
         return 0;
     };

@@ -674,6 +674,23 @@ int HostFile::ReadSlow(int64_t pos, void* buf, size_t n, size_t& got) {
     return 0;
 }
 
+const uint8_t* HostFile::ViewSlow(int64_t pos, size_t n) {
+    if (fd_ < 0 || !readable_ || pos < 1 || n > kCacheSize) return nullptr;
+    const int64_t off = pos - 1;
+    const int64_t end = off + int64_t(n);
+    if (end > length_) return nullptr;
+    // The cache is filled from the disk, with a pending write patched in;
+    // bytes not yet on the disk have to get there first.
+    if (wbufLen_ > 0 && end > diskLength_ && FlushWrites() != 0) return nullptr;
+    rbufPos_ = off;
+    rbufLen_ = 0;
+    size_t r = 0;
+    if (ReadFull(fd_, rbuf_.get(), kCacheSize, off, r) != 0) return nullptr;
+    rbufLen_ = r;
+    if (wbufLen_ > 0) PatchCache(wbufPos_, wbuf_.get(), wbufLen_);
+    return r >= n ? rbuf_.get() : nullptr;
+}
+
 int HostFile::WriteSlow(int64_t pos, const void* buf, size_t n) {
     if (fd_ < 0) return fileerr::BadFileNumber;
     if (!writable_) return fileerr::BadFileMode;

@@ -157,6 +157,15 @@ public:
         }
         return ReadSlow(pos, buf, n, got);
     }
+    // The n bytes at a 1-based position seen in place, in the read cache:
+    // null when they are not all in the file, do not fit the cache, or cannot
+    // be read (Read then tells why). The view lasts until the next call on
+    // this file.
+    const uint8_t* View(int64_t pos, size_t n) {
+        int64_t off = pos - 1;
+        if (off >= rbufPos_ && off + int64_t(n) <= rbufPos_ + int64_t(rbufLen_)) return rbuf_.get() + (off - rbufPos_);
+        return ViewSlow(pos, n);
+    }
     // Writes n bytes at a 1-based position (at the end in Append mode).
     int Write(int64_t pos, const void* buf, size_t n) {
         int64_t off = pos - 1;
@@ -189,6 +198,7 @@ public:
 
 private:
     int ReadSlow(int64_t pos, void* buf, size_t n, size_t& got);
+    const uint8_t* ViewSlow(int64_t pos, size_t n);
     int WriteSlow(int64_t pos, const void* buf, size_t n);
     int FlushWrites();
     void PatchCache(int64_t off, const void* buf, size_t n);

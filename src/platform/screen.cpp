@@ -117,7 +117,15 @@ void LineCore(uint8_t* px, ptrdiff_t stride, bool& dirty, const Rect& clip, int6
 
     int64_t f = 0, rem = 0;
     const int64_t twoDa = 2 * da, twoDb = 2 * db;
-    if (da > 0) {
+    if (lo == 0) {
+        // The usual case, a line starting inside: f(0) = 0.
+        rem = da;
+    } else if (lo < (int64_t{1} << 30) && db < (int64_t{1} << 30) && da < (int64_t{1} << 30)) {
+        // Screen-sized lines: the numerator fits 64 bits.
+        const int64_t num = 2 * lo * db + da;
+        f = num / twoDa;
+        rem = num - f * twoDa;
+    } else if (da > 0) {
         const __int128 num = static_cast<__int128>(2) * lo * db + da;
         f = static_cast<int64_t>(num / twoDa);
         rem = static_cast<int64_t>(num - static_cast<__int128>(f) * twoDa);
@@ -366,25 +374,6 @@ void ResetViewport(Screen& s) { SetViewport(s, 0, 0, W - 1, s.height - 1); }
 
 void SetWorldMapping(Screen& s, float x1, float y1, float x2, float y2) {
     s.world = WorldMapping{true, x1, y1, x2, y2};
-}
-
-std::optional<std::array<int, 2>> MapRealToPixel(const WorldMapping& w, int px1, int py1, int px2,
-                                                 int py2, float x, float y) {
-    double px = x, py = y;
-    if (w.active) {
-        px = px1 + (static_cast<double>(x) - w.x1) * (px2 - px1) / (static_cast<double>(w.x2) - w.x1);
-        py = py2 - (static_cast<double>(y) - w.y1) * (py2 - py1) / (static_cast<double>(w.y2) - w.y1);
-    }
-    // Halves go to the even neighbour (the default rounding of the FPU).
-    px = std::nearbyint(px);
-    py = std::nearbyint(py);
-    auto fits = [](double v) { return v >= -32768.0 && v <= 32767.0; };  // false for NaN
-    if (!fits(px) || !fits(py)) return std::nullopt;
-    return std::array<int, 2>{static_cast<int>(px), static_cast<int>(py)};
-}
-
-std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y) {
-    return MapRealToPixel(s.world, s.viewX1, s.viewY1, s.viewX2, s.viewY2, x, y);
 }
 
 Raster MakeRaster(int width, int height, int colour) {

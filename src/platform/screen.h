@@ -104,11 +104,37 @@ void SetViewport(Screen& s, int x1, int y1, int x2, int y2);
 void ResetViewport(Screen& s);
 // Maps the real rectangle (x1, y1)-(x2, y2), y upwards, onto the viewport.
 void SetWorldMapping(Screen& s, float x1, float y1, float x2, float y2);
+// The pixel a real point maps to when the rectangle (x1, y1)-(x2, y2), y
+// upwards, fills the pixel box (px1, py1)-(px2, py2): the screen mapping
+// with its rounding; nothing when the result does not fit 16 bits. Inline:
+// a replay maps every point of the display list through it.
+inline std::optional<std::array<int, 2>> MapRealToPixel(const WorldMapping& w, int px1, int py1, int px2,
+                                                        int py2, float x, float y) {
+    double px = x, py = y;
+    if (w.active) {
+        px = px1 + (static_cast<double>(x) - w.x1) * (px2 - px1) / (static_cast<double>(w.x2) - w.x1);
+        py = py2 - (static_cast<double>(y) - w.y1) * (py2 - py1) / (static_cast<double>(w.y2) - w.y1);
+    }
+    // Halves go to the even neighbour (the default rounding of the FPU).
+    // Adding and taking away 1.5 * 2^52 rounds a double of magnitude below
+    // 2^51 to a whole number in the current rounding mode without a library
+    // call; anything larger, and NaN, is out of range anyway.
+    constexpr double kRound = 6755399441055744.0;
+    constexpr double kLimit = 1e15;
+    if (!(px > -kLimit && px < kLimit && py > -kLimit && py < kLimit)) return std::nullopt;
+    px = (px + kRound) - kRound;
+    py = (py + kRound) - kRound;
+    if (!(px >= -32768.0 && px <= 32767.0 && py >= -32768.0 && py <= 32767.0)) return std::nullopt;
+    return std::array<int, 2>{static_cast<int>(px), static_cast<int>(py)};
+}
+
 // Maps a real point to a screen pixel, rounded to the nearest whole pixel
 // (halves to even). Without a mapping the point is already in screen pixels.
 // Answers nothing when the result does not fit 16 bits (the caller reports
 // it; nothing is drawn).
-std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y);
+inline std::optional<std::array<int, 2>> MapToPixel(const Screen& s, float x, float y) {
+    return MapRealToPixel(s.world, s.viewX1, s.viewY1, s.viewX2, s.viewY2, x, y);
+}
 
 // Selects the whole screen (as a ViewportScope argument).
 struct WholeScreenTag {};
@@ -187,11 +213,8 @@ struct Raster {
 Raster MakeRaster(int width, int height, int colour = 0);
 // A line clipped to the raster, with the screen's dash mask and rounding.
 void DrawRasterLine(Raster& r, int x1, int y1, int x2, int y2, int colour, uint16_t mask = 0xFFFF);
-// The pixel a real point maps to when the rectangle (x1, y1)-(x2, y2), y
-// upwards, fills the pixel box (px1, py1)-(px2, py2): the screen mapping
-// with its rounding; nothing when the result does not fit 16 bits.
-std::optional<std::array<int, 2>> MapRealToPixel(const WorldMapping& w, int px1, int py1, int px2,
-                                                 int py2, float x, float y);
+// MapRealToPixel (above): the pixel a real point maps to when a rectangle
+// fills a pixel box.
 
 // A saved pixel block with the characters of the text cells it covers whole.
 struct PixelBlock {

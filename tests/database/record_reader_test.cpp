@@ -183,5 +183,53 @@ TEST_F(RecordReaderTest, DamagedDataStopTheReadingWhereTheDamageIs) {
     EXPECT_EQ(r.error, dberr::Truncated);
 }
 
+// A polyline longer than the read cache is read value by value instead of in
+// place: its points come out the same either way, raw or copied, and its
+// damage is found the same way as in short records.
+TEST_F(RecordReaderTest, RecordsLargerThanTheReadCacheReadAlike) {
+    constexpr int n = static_cast<int>(HostFile::kCacheSize / kPointBytes) + 100;
+    Le points;
+    for (int k = 0; k < n; ++k) points.pt({static_cast<float>(k), -0.5f * static_cast<float>(k), 1.25f});
+    const std::string body = Le().i16(4).i16(n).s + points.s;
+    const int64_t d = H0 + 30;
+    struct Case {
+        const char* what;
+        std::string tail;
+        int error;
+        int64_t at;
+    };
+    for (const Case& c : {Case{"sound", Le().i16(n).i16(4).i16(0).s, 0, 0},
+                          Case{"trailing count differs", Le().i16(n - 1).i16(4).i16(0).s, dberr::Damaged, d},
+                          Case{"cut before its trailer", "", dberr::Truncated, d}}) {
+        SCOPED_TRACE(c.what);
+        for (const bool raw : {false, true}) {
+            OpenData(Le().header(32, H0, 1).s + body + c.tail);
+            RecordReader r = StartReading(file);
+            r.rawPoints = raw;
+            DbRecord rec;
+            ASSERT_TRUE(NextRecord(r, rec));
+            const bool read = NextRecord(r, rec);
+            EXPECT_EQ(r.error, c.error);
+            EXPECT_EQ(r.errorPos, c.at);
+            if (c.error != 0) {
+                EXPECT_FALSE(read);
+                continue;
+            }
+            ASSERT_TRUE(read);
+            ASSERT_EQ(rec.n, n);
+            for (int k : {0, 1, n / 2, n - 1}) {
+                const Point3 pt = raw ? RawPoint(rec.pointBytes, k) : rec.points[static_cast<size_t>(k)];
+                EXPECT_EQ(pt.x, static_cast<float>(k));
+                EXPECT_EQ(pt.y, -0.5f * static_cast<float>(k));
+                EXPECT_EQ(pt.z, 1.25f);
+            }
+            EXPECT_EQ(raw, rec.points.empty());
+            EXPECT_FALSE(NextRecord(r, rec));
+            EXPECT_EQ(r.error, 0);
+            EXPECT_EQ(r.pos, d + 8 + int64_t{kPointBytes} * n);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tess

@@ -213,6 +213,7 @@ TEST(Paging, LongListSpillsToPageFilesAndReplaysAcrossTheBoundary) {
     // Entries 0..4 start the object, point k is entry 5 + k: the segment from
     // point 6545 (last entry of page 0) to point 6546 (first of page 1) is
     // the only line longer than a pixel.
+    p.m.listMemory = 0;  // no page stays in memory
     std::vector<Point3> pts(6547, Point3{-1, -1, 0});
     pts.back() = {3, 3, 0};
     AddObject(p, {pts});
@@ -242,6 +243,7 @@ TEST(Paging, PagesThatCannotBeWrittenStayInMemory) {
     Program& p = r.p;
     p.cfg.RedrawOptSwitch() = "On ";
     p.cfg.RedrawOptPath() = "C:\\NODIR";
+    p.m.listMemory = 0;  // every page change goes through the files
     std::vector<Point3> pts(6547, Point3{-1, -1, 0});
     pts.back() = {3, 3, 0};
     AddObject(p, {pts});

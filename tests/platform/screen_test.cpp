@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -131,6 +133,27 @@ TEST(ScreenViewport, WorldMapping) {
     EXPECT_EQ(MapToPixel(s, 12.4f, 7.6f), (std::array{12, 8}));
     EXPECT_EQ(MapToPixel(s, 32767, -32768), (std::array{32767, -32768}));
     EXPECT_FALSE(MapToPixel(s, 32768, 0));
+}
+
+TEST(ScreenViewport, MappedHalvesGoToTheEvenPixel) {
+    struct Case {
+        float x, y;
+        std::optional<std::array<int, 2>> pixel;
+    };
+    Screen s = ModeScreen();
+    // Without a mapping: the point itself, rounded.
+    for (const Case& c : {Case{0.5f, 1.5f, std::array{0, 2}}, Case{2.5f, -0.5f, std::array{2, 0}},
+                          Case{-1.5f, -2.5f, std::array{-2, -2}}, Case{3.4999998f, 3.5000002f, std::array{3, 4}},
+                          Case{32767.4f, -32768.5f, std::array{32767, -32768}}, Case{32767.5f, 0, std::nullopt},
+                          Case{3e9f, 0, std::nullopt}, Case{0, -1e30f, std::nullopt},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 0, std::nullopt},
+                          Case{0, std::numeric_limits<float>::infinity(), std::nullopt}})
+        EXPECT_EQ(MapToPixel(s, c.x, c.y), c.pixel) << c.x << " " << c.y;
+    // Through a mapping of 0..4 onto pixels 0..2: odd coordinates land on halves.
+    SetViewport(s, 0, 0, 2, 2);
+    SetWorldMapping(s, 0, 0, 4, 4);
+    for (const Case& c : {Case{1, 1, std::array{0, 2}}, Case{3, 3, std::array{2, 0}}, Case{-1, 5, std::array{0, 0}}})
+        EXPECT_EQ(MapToPixel(s, c.x, c.y), c.pixel) << c.x << " " << c.y;
 }
 
 TEST(ScreenLine, DashMasks) {

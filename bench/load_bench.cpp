@@ -1,0 +1,249 @@
+// Loading a large drawing and regenerating it, against a floor program that
+// does the same work in one pass: it reads the file in large blocks, walks
+// the records, rotates and clips every segment with the same float math,
+// stores one 12-byte entry per visible piece and draws the pieces into a
+// 640 x 480 byte buffer with the same line drawing. Its frame is compared
+// with the program's window, pixel by pixel.
+//
+// Two drawings of 100 000 open objects of one 10-point polyline each
+// (1 000 000 points, about 16 MB), seen straight from the top in window 1:
+//   Grid:  every object runs right across the window, so drawing pixels
+//          takes most of the time;
+//   Short: the same records with 1 to 3 pixel segments, so reading and
+//          projecting take most of it.
+// Each benchmark loads its drawing through File, Load and times the floor
+// in the same iterations; the counter "ratio" is the load's CPU time (user
+// and system, page files included) over the floor's, "diff" the number of
+// pixels of the window that differ between the two frames, and "survey_ms"
+// what a walk over the record heads alone costs (the check of the data that
+// a load makes before it touches anything).
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "bench_drawing.h"
+#include "database/drawing_db.h"
+#include "database/record_reader.h"
+#include "display/projection.h"
+#include "display/regen.h"
+#include "platform/screen.h"
+#include "shell/file_commands.h"
+#include "shell/program.h"
+
+namespace {
+
+using namespace tess;
+using namespace tess::bench;
+
+constexpr int kLoadObjects = 100000;
+constexpr int kLoadPoints = 10;
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+enum class Shape { Grid, Short };
+
+struct LoadDrawingFixture : BenchProgram {
+    std::string file;      // the drawing's name as File, Load picks it
+    std::string hostPath;  // where it lies on the host
+
+    LoadDrawingFixture(const std::string& name, Shape shape) : BenchProgram(name) {
+        Program& q = *p;
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> at(-480, 480);
+        std::uniform_real_distribution<float> step(-4, 4);
+        std::vector<Point3> pts(kLoadPoints);
+        for (int i = 0; i < kLoadObjects; ++i) {
+            if (shape == Shape::Grid) {
+                // Rows and columns across the whole window, one polyline each.
+                const float c = -495.0f + 990.0f * static_cast<float>(i % 1000) / 1000.0f;
+                const bool row = (i / 1000) % 2 == 0;
+                for (int k = 0; k < kLoadPoints; ++k) {
+                    const float along = -495.0f + 110.0f * static_cast<float>(k) + static_cast<float>(i % 7);
+                    pts[static_cast<size_t>(k)] = row ? Point3{along, c, 0} : Point3{c, along, 0};
+                }
+            } else {
+                // A short wiggle of 1 to 3 pixel steps somewhere in the window.
+                Point3 pt{at(rng), at(rng) * 0.7f, 0};
+                for (Point3& v : pts) {
+                    v = pt;
+                    pt.x += step(rng);
+                    pt.y += step(rng);
+                }
+            }
+            if (AppendPolyline(q.db, pts) != 0 || CloseObject(q.db, q.tables.DisplayList, false, {}, q.attrs) != 0 ||
+                OpenObjectSilently(q.db, {}, q.attrs) != 0)
+                throw std::runtime_error("cannot write the drawing");
+        }
+        file = name + ".gvf";
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".gvf") hostPath = e.path().string();
+        q.windows.CurrentPoint = {};
+        Regenerate(q, 1);
+    }
+
+    void Load() {
+        if (LoadDrawing(*p, file, DrawingKind::Drawing) != 0) throw std::runtime_error("cannot load");
+    }
+};
+
+// The floor: one pass from the file to the pixels.
+struct FloorEntry {
+    int32_t code;
+    float a, b;
+};
+static_assert(sizeof(FloorEntry) == 12);
+
+struct Floor {
+    std::vector<uint8_t> block = std::vector<uint8_t>(1 << 20);
+    std::vector<FloorEntry> entries;
+    Screen screen;
+
+    void Run(const std::string& path, const WindowRecord& win, int colourFallback) {
+        entries.clear();
+        const ViewTransform t = MakeViewTransform(ViewParamsOf(win));
+        const PlaneRect r = PlaneOf(win);
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) throw std::runtime_error("floor: no file");
+        size_t have = std::fread(block.data(), 1, block.size(), f);
+        size_t at = kFirstRecordPos - 1;
+        auto need = [&](size_t n) {
+            if (at + n <= have) return true;
+            std::memmove(block.data(), block.data() + at, have - at);
+            have -= at;
+            at = 0;
+            have += std::fread(block.data() + have, 1, block.size() - have, f);
+            return n <= have;
+        };
+        auto i16 = [&](size_t o) { return lebytes::GetI16(block.data() + o); };
+        auto f32 = [&](size_t o) { return lebytes::GetF32(block.data() + o); };
+        int colour = colourFallback;
+        for (;;) {
+            if (!need(2)) break;
+            const int16_t code = i16(at);
+            if (code == 0) break;
+            if (code >= 30 && code <= 32) {
+                need(kElementHeaderBytes);
+                colour = i16(at + 20);
+                entries.push_back({4, static_cast<float>(colour), -1});
+                at += kElementHeaderBytes;
+            } else if (code == 33 || code == 34) {
+                at += kElementEndBytes;
+            } else if (code == 4) {
+                need(4);
+                const int n = i16(at + 2);
+                need(static_cast<size_t>(8 + 12 * n));
+                const uint8_t* q = block.data() + at + 4;
+                Point3 prev = RotatePoint(t, {f32(at + 4), f32(at + 8), f32(at + 12)});
+                bool open = false;
+                for (int k = 1; k < n; ++k) {
+                    const uint8_t* v = q + 12 * k;
+                    const Point3 next =
+                        RotatePoint(t, {lebytes::GetF32(v), lebytes::GetF32(v + 4), lebytes::GetF32(v + 8)});
+                    float x1 = prev.x, y1 = prev.y, x2 = next.x, y2 = next.y;
+                    const int res = ClipSegment(r, x1, y1, x2, y2);
+                    if (res != kClipRejected) {
+                        if (!open || res == kClipMovedP1 || res == kClipMovedBoth) entries.push_back({7, x1, y1});
+                        entries.push_back({8, x2, y2});
+                        open = res == kClipVisible || res == kClipMovedP1;
+                    } else {
+                        open = false;
+                    }
+                    prev = next;
+                }
+                at += static_cast<size_t>(8 + 12 * n);
+            } else {
+                throw std::runtime_error("floor: unexpected record");
+            }
+        }
+        std::fclose(f);
+
+        ViewportScope keep(screen, win.PortX1, win.PortY1, win.PortX2, win.PortY2);
+        ClearViewport(screen);
+        SetWorldMapping(screen, win.PlaneX1, win.PlaneY1, win.PlaneX2, win.PlaneY2);
+        // The regeneration extent's dotted box, which lies on the window's edge.
+        const float xs[5] = {r.PlaneX1, r.PlaneX2, r.PlaneX2, r.PlaneX1, r.PlaneX1};
+        const float ys[5] = {r.PlaneY1, r.PlaneY1, r.PlaneY2, r.PlaneY2, r.PlaneY1};
+        for (int i = 0; i < 4; ++i) {
+            const auto a = MapToPixel(screen, xs[i], ys[i]);
+            const auto b = MapToPixel(screen, xs[i + 1], ys[i + 1]);
+            DrawLine(screen, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
+        }
+        std::array<int, 2> last{};
+        for (const FloorEntry& e : entries) {
+            if (e.code == 4) {
+                colour = static_cast<int>(e.a);
+                continue;
+            }
+            const auto px = MapToPixel(screen, e.a, e.b);
+            if (e.code == 8) DrawLine(screen, last[0], last[1], (*px)[0], (*px)[1], colour);
+            last = *px;
+        }
+    }
+};
+
+int DifferingPixels(const Screen& a, const Screen& b, const WindowRecord& w) {
+    int diff = 0;
+    for (int y = w.PortY1; y <= w.PortY2; ++y)
+        for (int x = w.PortX1; x <= w.PortX2; ++x) {
+            const size_t i = static_cast<size_t>(y) * Screen::kWidth + static_cast<size_t>(x);
+            diff += a.pixels[i] != b.pixels[i];
+        }
+    return diff;
+}
+
+void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
+    Program& p = *d.p;
+    Floor floor;
+    double load = 0, floorTime = 0, survey = 0;
+    for (auto _ : state) {
+        double t0 = CpuSeconds();
+        d.Load();
+        double t1 = CpuSeconds();
+        floor.Run(d.hostPath, p.windows.Window[0], p.attrs.LineColor);
+        double t2 = CpuSeconds();
+        RecordReader r = StartReading(p.db.file, p.drawing.RecordStart);
+        r.readPoints = false;
+        DbRecord rec;
+        int records = 0;
+        while (NextRecord(r, rec)) ++records;
+        benchmark::DoNotOptimize(records);
+        p.db.file.Seek(r.pos);
+        double t3 = CpuSeconds();
+        load += t1 - t0;
+        floorTime += t2 - t1;
+        survey += t3 - t2;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["load_ms"] = load / n * 1e3;
+    state.counters["floor_ms"] = floorTime / n * 1e3;
+    state.counters["ratio"] = load / floorTime;
+    state.counters["survey_ms"] = survey / n * 1e3;
+    state.counters["entries"] = static_cast<double>(p.tables.DisplayList.ElemPages) * kDisplayPageEntries +
+                                p.tables.DisplayList.ElemCount;
+    state.counters["diff"] = DifferingPixels(p.m.screen, floor.screen, p.windows.Window[0]);
+}
+
+void BM_LoadGridAgainstFloor(benchmark::State& state) {
+    static LoadDrawingFixture d("GRID", Shape::Grid);
+    RunLoadAgainstFloor(state, d);
+}
+BENCHMARK(BM_LoadGridAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadShortAgainstFloor(benchmark::State& state) {
+    static LoadDrawingFixture d("SHORT", Shape::Short);
+    RunLoadAgainstFloor(state, d);
+}
+BENCHMARK(BM_LoadShortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
