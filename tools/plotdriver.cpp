@@ -12,15 +12,10 @@
 #include <map>
 #include <string>
 
+#include "description.h"
 #include "plotting/plot_driver.h"
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
 
 bool Number(const std::string& text, double& v) {
     char* end = nullptr;
@@ -35,23 +30,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: plotdriver SOURCE.txt OUTPUT.PLD\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::cerr << "plotdriver: cannot read " << argv[1] << "\n";
-        return 1;
-    }
     std::map<std::string, std::string> fields;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        const std::string t = Trimmed(line);
-        if (t.empty() || t[0] == '#') continue;
-        const size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            std::cerr << argv[1] << ":" << n << ": expected NAME = VALUE\n";
-            return 1;
-        }
-        fields[Trimmed(t.substr(0, eq))] = Trimmed(t.substr(eq + 1));
-    }
+    if (!tools::ReadDescription("plotdriver", argv[1], fields)) return 1;
 
     tess::PlotDriver d;
     double width = 0, length = 0, step = 0, pens = 0, styles = 0;

@@ -15,15 +15,10 @@
 #include <sstream>
 #include <string>
 
+#include "description.h"
 #include "printing/print_format.h"
 
 namespace {
-
-std::string Trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
 
 // Byte values as a code; false for anything but numbers 0..255, a code too
 // long for its field, or one that begins or ends with a blank (which the
@@ -56,23 +51,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: printdriver SOURCE.txt OUTPUT.prd\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::cerr << "printdriver: cannot read " << argv[1] << "\n";
-        return 1;
-    }
     std::map<std::string, std::string> fields;
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        const std::string t = Trimmed(line);
-        if (t.empty() || t[0] == '#') continue;
-        const size_t eq = t.find('=');
-        if (eq == std::string::npos) {
-            std::cerr << argv[1] << ":" << n << ": expected NAME = VALUE\n";
-            return 1;
-        }
-        fields[Trimmed(t.substr(0, eq))] = Trimmed(t.substr(eq + 1));
-    }
+    if (!tools::ReadDescription("printdriver", argv[1], fields)) return 1;
     for (const char* name : {"name", "family", "setup", "linestart", "tail", "crlf", "formfeed", "pins", "columns",
                              "columnsperinch", "rowsperinch"})
         if (!fields.count(name)) {

@@ -121,7 +121,7 @@ void LineSurfItem(InputContext& p) {
 
 void OutlinSurfItem(InputContext& p) { DrawPickedSurface(p, false, {drawmode::OwnOneObject}); }
 
-void DrawLayerCommand(InputContext& p) {
+int ChooseLayerToShow(InputContext& p) {
     const int16_t current = p.attrs.CurLayer;
     PushPrompt(p, std::string("Select layer to use ") + kListMark);
     const int picked = FilePicker(p, picker::LayerSelect);
@@ -133,7 +133,11 @@ void DrawLayerCommand(InputContext& p) {
         p.attrs.CurLayer = current;
         LoadLayerList(p);
     }
-    if (chosen) DrawLayerItem(p, layer);
+    return chosen ? layer : 0;
+}
+
+void DrawLayerCommand(InputContext& p) {
+    if (const int layer = ChooseLayerToShow(p)) DrawLayerItem(p, layer);
 }
 
 }  // namespace tess

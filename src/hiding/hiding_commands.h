@@ -36,6 +36,10 @@ void FillSurfItem(InputContext& p);    // a picked surface filled from a fill po
 void PullSurfItem(InputContext& p);    // a picked surface drawn over what lies in front
 void LineSurfItem(InputContext& p);    // a picked surface blacked out from a fill point
 void OutlinSurfItem(InputContext& p);  // a picked surface's edges in its own look
+// A layer chosen in the layer list ("Select layer to use"), or 0 when none
+// was; the list makes its choice current, but the current layer stays as
+// it was.
+int ChooseLayerToShow(InputContext& p);
 // A layer chosen in the layer list is drawn alone over the picture; the
 // current layer stays as it was.
 void DrawLayerCommand(InputContext& p);

@@ -105,17 +105,8 @@ std::function<int(int, int)> ScreenColours(const Screen& sc, int x0, int y0) {
 // DLay: the tile drawn again with the objects of one layer chosen in the
 // layer list; the current layer stays as it was.
 void DrawTileLayer(InputContext& p, int w) {
-    const int16_t current = p.attrs.CurLayer;
-    PushPrompt(p, std::string("Select layer to use ") + kListMark);
-    const int picked = FilePicker(p, picker::LayerSelect);
-    PopPrompt(p);
-    const int layer = p.picker.Top + p.picker.Box.Selected - 1;
-    const bool chosen = picked == 1 && layer >= 1 && layer <= LayerCount(p.drawing.LayerFile);
-    if (p.attrs.CurLayer != current) {
-        p.attrs.CurLayer = current;
-        LoadLayerList(p);
-    }
-    if (!chosen) return;
+    const int layer = ChooseLayerToShow(p);
+    if (layer == 0) return;
     {
         ViewportScope keep(p.m.screen);
         SelectWindowView(p, w);
