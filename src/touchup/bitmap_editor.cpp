@@ -465,15 +465,14 @@ void RebuildScreen(InputContext& p) {
     RegenerateAllWindows(p);
 }
 
-}  // namespace
-
-void PrintEdCommand(InputContext& p) {
-    p.ui.HelpTopic = kPrintEdHelp;
+// Asks for the printfile, then the editor runs until Exit.
+void PrintEd(InputContext& p) {
     PushPrompt(p, std::string("Select printfile to edit ") + kListMark);
     const int chosen = FilePicker(p, picker::PrintfilesToEdit);
     PopPrompt(p);
     if (chosen == 0) return;
     BinFile& f = p.picker.PickedFile;
+    f.Seek(1);
     if (p.drawing.DrawingOpen) AskRegenCenter(p);  // any answer goes on
 
     Editor e{p, f, {}, {}};
@@ -495,6 +494,15 @@ void PrintEdCommand(InputContext& p) {
     }
     f.Close();
     RebuildScreen(p);
+}
+
+}  // namespace
+
+void PrintEdCommand(InputContext& p) {
+    const int help = p.ui.HelpTopic;
+    p.ui.HelpTopic = kPrintEdHelp;
+    PrintEd(p);
+    p.ui.HelpTopic = help;
 }
 
 }  // namespace tess

@@ -181,6 +181,25 @@ TEST(BitmapRegion, SavingWritesBackOnlyTheChangedDots) {
     }
 }
 
+TEST(BitmapRegion, AFailedWriteIsReported) {
+    const PrintDriver d = DotMatrix(8, 960);
+    const std::string file = MakePrintfile(d, 10);
+    test::ProgramRig r;
+    test::WriteHostFile(r.dir + "/T.PFL", file);
+    BinFile f;
+    ASSERT_EQ(f.Open(r.p.m.fs, "C:\\T.PFL", OpenMode::Read), 0);
+    BitmapLayout L;
+    ASSERT_EQ(DeriveBitmapLayout(d, f.Length(), 480, L), "");
+    BitmapRegion region;
+    ASSERT_EQ(ReadBitmapRegion(f, L, 0, 0, region), 0);
+    region.rows[3][0] ^= 0x80;
+    const std::string before = region.stored[0];
+    EXPECT_NE(WriteBitmapRegion(f, L, region), 0);
+    EXPECT_EQ(region.stored[0], before);  // still counted as not saved
+    f.Close();
+    EXPECT_EQ(test::ReadHostFile(r.dir + "/T.PFL"), file);
+}
+
 TEST(BitmapTile, NormalisedRows) {
     struct Case {
         const char* what;
