@@ -128,6 +128,41 @@ TEST(PrintEd, PanModeChoosesTheLinesShown) {
     EXPECT_TRUE(test::ReadHostFile(r.dir + "/PIC.pfl") == want);
 }
 
+TEST(PrintEd, PanReadoutsStopAtTheRightEdgeOfTheWidestPage) {
+    // A 2400-dot raster page at 300 dots an inch: the box stops at byte 220,
+    // 5.8667 inches, shown cut to 5.86; Esc on entry is not taken.
+    PrintDriver d;
+    d.Name = FixedField("LASER", 8);
+    d.NameCode = FixedField("HP", 10);
+    d.FormFeedCode = FixedField("\x0c", 10);
+    d.Pins = 1;
+    d.TotalPinColumns = 2400;
+    d.ColumnsPerInch = 300;
+    d.RowsPerInch = 300;
+    std::string file = EncodePrintDriver(d) + SetupString(d);
+    for (int b = 0; b < 600; ++b) file += LineHeader(d, 2400) + std::string(300, b % 2 ? '\xff' : '\0');
+    file += CodeOf(d.FormFeedCode);
+    test::ProgramRig r(Keys("Enter") + Keys("Right", 230) + Keys("Down", 5) + "text $D/pan.txt\n" + Keys("Esc") +
+                       Keys("Enter") + Choose('E'));
+    test::WriteHostFile(r.dir + "/WIDE.pfl", file);
+    PrintEdCommand(r.p);
+    const std::string row = test::ReadHostFile(r.dir + "/pan.txt").substr(0, 80);
+    EXPECT_EQ(row.substr(0, 10), "Pan mode @");
+    EXPECT_EQ(row.substr(39, 8), "X = 5.86");
+    EXPECT_EQ(row.substr(59, 7), "Y = .01");
+    EXPECT_EQ(test::ReadHostFile(r.dir + "/WIDE.pfl"), file);
+}
+
+TEST(PrintEd, WithADrawingOpenTheWindowsAreRegeneratedAtExit) {
+    // The picker, Auto at the regeneration question, pan mode, Exit.
+    test::ProgramRig r(Keys("Enter") + Choose('A') + Keys("Enter") + Choose('E'));
+    r.NewDrawing("PART");
+    r.Win().PlaneX2 = 1, r.Win().PlaneY2 = 1;
+    test::WriteHostFile(r.dir + "/PIC.pfl", MakeFile(Nothing));
+    PrintEdCommand(r.p);
+    EXPECT_TRUE(r.Regenerated());
+}
+
 TEST(PrintEd, LeavesFilesItCannotEditAlone) {
     // A driver without pins: the message, and the file as it was.
     test::ProgramRig r(Keys("Enter") + "text $D/m.txt\n" + Keys("Enter"));
