@@ -85,6 +85,27 @@ int ReadBitmapRegion(BinFile& f, const BitmapLayout& L, int q, int h, BitmapRegi
     return 0;
 }
 
+std::string ReadBitmapRegion(std::string_view file, int screenRows, int q, int h, BitmapLayout& L,
+                             BitmapRegion& out) {
+    if (file.size() < size_t(PrintDriver::kSize)) return "shorter than a print driver";
+    std::string why = DeriveBitmapLayout(DecodePrintDriver(file), int64_t(file.size()), screenRows, L);
+    if (!why.empty()) return why;
+    BitmapRegion r;
+    r.q = std::clamp(q, 0, L.maxLine);
+    r.h = std::clamp(h, 0, L.maxByte);
+    r.rows.assign(size_t(L.Rows()), {});
+    const int n = RegionBytes(L, r.h);
+    for (int i = 0; i < L.ShownBands(); ++i) {
+        const int64_t at = RegionPos(L, r.q + i, r.h) - 1;
+        if (at < 0 || at + n > int64_t(file.size())) return "band line " + std::to_string(r.q + i + 1) + " is cut short";
+        std::string bytes(file.substr(size_t(at), size_t(n)));
+        UnpackBandLine(L, r, i, bytes);
+        r.stored.push_back(std::move(bytes));
+    }
+    out = std::move(r);
+    return "";
+}
+
 std::string PackBandLine(const BitmapLayout& L, const BitmapRegion& r, int i) {
     const int n = RegionBytes(L, r.h);
     std::string bytes(size_t(n), '\0');

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/binfile.h"
@@ -59,6 +60,10 @@ struct BitmapRegion {
 // Reads the region at (q, h), which must be within maxLine and maxByte.
 // Answers 0 or the file error.
 int ReadBitmapRegion(BinFile& f, const BitmapLayout& L, int q, int h, BitmapRegion& out);
+// The same from a whole printfile held in memory (the driver copy at its
+// start): answers "" or why it cannot be shown. Reads nothing outside the bytes.
+std::string ReadBitmapRegion(std::string_view file, int screenRows, int q, int h, BitmapLayout& layout,
+                             BitmapRegion& out);
 // The dot bytes of band line i of the region as the rows now hold them.
 std::string PackBandLine(const BitmapLayout& L, const BitmapRegion& r, int i);
 // Writes back the band lines whose dots changed, one line at a time, and

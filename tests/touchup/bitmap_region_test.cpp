@@ -107,6 +107,8 @@ TEST(BitmapLayout, RefusesUnusableDriversAndCountsOnlyWholeBands) {
     noResolution.RowsPerInch = 0;
     EXPECT_NE(DeriveBitmapLayout(noResolution, 5000, 480, L), "");
     EXPECT_NE(DeriveBitmapLayout(Raster(800), 86, 480, L), "");  // no band line at all
+    BitmapRegion region;
+    EXPECT_NE(ReadBitmapRegion(std::string_view("junk"), 480, 0, 0, L, region), "");
     // A file cut inside its fourth band shows three.
     const PrintDriver d = DotMatrix(8, 960);
     const std::string file = MakePrintfile(d, 4);
@@ -145,6 +147,12 @@ TEST(BitmapRegion, ShowsTheDotsTheFileHolds) {
                 mismatches += Dot(region, row, x) != want;
             }
         EXPECT_EQ(mismatches, 0);
+        // The reader of bytes in memory gives the same region.
+        BitmapLayout fromBytes;
+        BitmapRegion same;
+        ASSERT_EQ(ReadBitmapRegion(file, 480, c.q, c.h, fromBytes, same), "");
+        EXPECT_EQ(same.rows, region.rows);
+        EXPECT_EQ(same.stored, region.stored);
     }
 }
 
