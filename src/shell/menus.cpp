@@ -17,6 +17,7 @@
 #include "shell/directory_settings.h"
 #include "shell/file_commands.h"
 #include "shell/shell.h"
+#include "touchup/bitmap_editor.h"
 #include "ui/prompt.h"
 #include "utilities/dos_commands.h"
 
@@ -140,7 +141,7 @@ constexpr PullDownItem kFileMenu[] = {
 constexpr PullDownItem kEditMenu[] = {
     {"CAD/CAM", CadCamItem},
     {"Touchup", TouchupMode},
-    {"PrintEd", nullptr},
+    {"PrintEd", [](Program& p) { PrintEdCommand(p); }},
 };
 
 constexpr PullDownItem kOutputMenu[] = {
