@@ -8,6 +8,9 @@
 //     command's number, the object under construction's header, the data
 //     end, and a hash of the drawing's records without that header. The
 //     line is handed to the system at once, so it survives a kill.
+//   kill_session script DIR COMMANDS
+//     Prints the session's script (for a look at it with the program's
+//     --headless --script).
 //   kill_session check DIR REFLOG RUNLOG
 //     Loads DIR's drawing as File, Load does: it must load, read cleanly
 //     to its end with every object properly framed, and hold the records of
@@ -146,7 +149,8 @@ std::string Session(const std::string& dir, int commands) {
     auto mark = [&](int k) { s += "text " + dir + "/mark" + std::to_string(k) + ".txt\n"; };
     mark(0);
     std::mt19937 rng(1);
-    auto c = [&] { return int(rng() % 41) - 20; };
+    // Coordinates inside the window of a new drawing.
+    auto c = [&] { return 1 + int(rng() % 6); };
     for (int k = 1; k <= commands; ++k) {
         switch (rng() % 8) {
         case 0:
@@ -168,8 +172,12 @@ std::string Session(const std::string& dir, int commands) {
         case 5:
         case 6:
         case 7: {
-            // A group edit of the object at the cursor (the last point
-            // typed): picked, Finish, then the edit's own questions.
+            // A rectangle, then a group edit of it: the cursor stays on its
+            // last corner, where the rectangle is picked; Finish, then the
+            // edit's own questions.
+            s += test::SideMenuItem("Line", "Rectangle") + Pt(c(), c(), 0) + Pt(c(), c(), 0);
+            mark(k);
+            if (++k > commands) return s;
             const char* op = (k % 3 == 0) ? "Move" : (k % 3 == 1) ? "Copy" : "Delete";
             s += test::SideMenuItem("Grup", op) + "key Enter\nkey Enter\nkey Enter\nkey Enter\n" +
                  "key Right\nkey Right\nkey Right\nkey Enter\n";
@@ -302,6 +310,10 @@ int main(int argc, char** argv) {
     try {
         if (a.size() == 4 && a[0] == "run") return Run(a[1], a[2], std::stoi(a[3]));
         if (a.size() == 4 && a[0] == "check") return Check(a[1], a[2], a[3]);
+        if (a.size() == 3 && a[0] == "script") {
+            std::fputs(Session(a[1], std::stoi(a[2])).c_str(), stdout);
+            return 0;
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kill_session: %s\n", e.what());
         return 2;
