@@ -3,6 +3,7 @@
 // directory) and every pull-down of the menu bar opened in turn.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "database/config.h"
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScriptParseResult script = ParseScript("key Right\nkey Right\nkey Right\nkey Right\nkey Right\n");
     TESS_FUZZ_CHECK(script.error.empty());
     HeadlessHost host(std::move(script.commands));
-    Machine m{host, {}, fs, {}};
-    RunProgram(m);
+    const std::unique_ptr<Machine> m(new Machine{host, {}, fs, {}});
+    RunProgram(*m);
     return 0;
 }

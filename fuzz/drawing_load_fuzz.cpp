@@ -5,6 +5,7 @@
 // polyline that reads back after closing and loading again.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::PutFile("D.LYR", reinterpret_cast<const uint8_t*>(layers.data()), layers.size());
 
     HeadlessHost quiet({});
-    Machine m{quiet, {}, MakeFileSystem(fuzz::ScratchDir()), {}};
+    const std::unique_ptr<Machine> machine(new Machine{quiet, {}, MakeFileSystem(fuzz::ScratchDir()), {}});
+    Machine& m = *machine;
     {
         DatabaseContext p(m);
         std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     HeadlessHost quiet({});
-    Machine m{quiet, {}, MakeFileSystem(fuzz::ScratchDir()), {}};
+    const std::unique_ptr<Machine> machine(new Machine{quiet, {}, MakeFileSystem(fuzz::ScratchDir()), {}});
+    Machine& m = *machine;
     DatabaseContext p(m);
     int copyError = 0;
     if (OpenDrawingFiles(p, "F.FNT", DrawingKind::Font, copyError) != 0) {

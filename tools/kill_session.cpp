@@ -232,7 +232,8 @@ std::string Framing(BinFile& f, int64_t dataEnd) {
     int16_t openCode = 0;
     bool building = false;
     while (NextRecord(r, rec)) {
-        if (building) return "a record behind the object under construction at " + std::to_string(rec.pos);
+        if (building && rec.kind != RecordKind::Body)
+            return "a record behind the object under construction at " + std::to_string(rec.pos);
         switch (rec.kind) {
         case RecordKind::Header:
             if (open) return "an object without its end at " + std::to_string(open);
