@@ -29,15 +29,24 @@ start=$(date +%s%N)
 duration_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "reference run: $commands commands in $duration_ms ms, $(wc -l < "$work/ref.log") marks"
 
-passed=0 failed=0
+passed=0 failed=0 late=0
 for ((i = 1; i <= trials; i++)); do
   dir="$work/t$i"
+  rm -rf "$dir" "$dir.log"
   mkdir "$dir"
   "$driver" run "$dir" "$dir.log" "$commands" &
   pid=$!
   delay_ms=$(( (RANDOM * 32768 + RANDOM) % (duration_ms + 1) ))
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
-  kill -KILL "$pid" 2>/dev/null || true
+  if ! kill -KILL "$pid" 2>/dev/null; then
+    # The session was over before the kill: the machine runs it faster now
+    # than the reference run. The kill window shrinks and the trial is run again.
+    wait "$pid" 2>/dev/null || true
+    late=$((late + 1))
+    duration_ms=$delay_ms
+    i=$((i - 1))
+    continue
+  fi
   wait "$pid" 2>/dev/null || true
   if result=$("$driver" check "$dir" "$work/ref.log" "$dir.log"); then
     passed=$((passed + 1))
@@ -47,7 +56,7 @@ for ((i = 1; i <= trials; i++)); do
   fi
   echo "trial $i (kill at $delay_ms ms): $result"
 done
-echo "kills: $trials, drawings sound and complete: $passed, failed: $failed"
+echo "kills: $trials, drawings sound and complete: $passed, failed: $failed (runs over before their kill, not counted: $late)"
 if [ "$failed" -eq 0 ]; then
   rm -rf "$work"
 else
