@@ -649,6 +649,14 @@ int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind ki
             p.db.DataEnd = survey.stop;
             Adopt(p.db, survey.lastHeader);
             p.db.file.Seek(survey.stop);
+        } else if (survey.error == 0 && survey.tail.empty() && survey.complete == survey.stop &&
+                   p.db.file.Length() == survey.stop + 1) {
+            // The data read cleanly and end the file with a complete object:
+            // only the object under construction is missing (a command whose
+            // opening of the next object failed on a full disk leaves it so).
+            // Nothing is damaged or hidden; the next object is opened there.
+            p.db.DataEnd = survey.stop;
+            err = OpenObjectSilently(p.db, p.windows.CurrentPoint, p.attrs);
         } else {
             // Only the end of the data is damaged: it is cut, after a copy
             // of the file as it was has been kept beside the home file.

@@ -415,8 +415,16 @@ int EndDataAt(DrawingDb& db, int64_t pos) {
     if (pos < 1) return dberr::BadOperation;
     BinFile& f = db.file;
     f.ClearError();
+    // What stands at pos goes back when the write fails: a write torn on a
+    // full disk may have changed one of the two bytes.
+    Bytes was(2);
+    f.Seek(pos);
+    const bool read = f.ReadInto(was.data(), was.size());
+    f.ClearError();
     int err = WriteAt(f, pos, ZeroWord());
     if (err) {
+        if (read) Undo(f, pos, was, err);
+        f.ClearError();
         f.Seek(db.DataEnd);
         return err;
     }

@@ -85,8 +85,11 @@ int Journaled(EditContext& p, const std::vector<int64_t>& members, GroupOp op, E
     f.ClearError();
     if (err != 0) {
         AbandonJournal(p.m.fs, f, j);
-    } else {
-        err = EndJournal(p.m.fs, f, j);
+    } else if ((err = EndJournal(p.m.fs, f, j)) != 0) {
+        // The edit did not reach the disk whole (a block of it may be lost):
+        // it is taken back here as well, so that the drawing in use reads as
+        // it did before, not half edited until the next opening rolls it back.
+        AbandonJournal(p.m.fs, f, j);
     }
     f.Seek(p.db.DataEnd);
     return err;

@@ -307,7 +307,36 @@ int ReadFull(int fd, uint8_t* buf, size_t n, int64_t off, size_t& got) {
     return 0;
 }
 
+// The armed fault plan and the operations counted since it was armed.
+struct FaultState {
+    bool armed = false;
+    FileFaultPlan plan;
+    int64_t count = 0;
+};
+FaultState faults;
+
+// Counts one disk operation when a plan is armed; the error when this is
+// the one that fails.
+inline int CountedFault() {
+    if (!faults.armed) [[likely]] return 0;
+    ++faults.count;
+    return faults.count == faults.plan.failAt ? faults.plan.error : 0;
+}
+
 int WriteFull(int fd, const uint8_t* buf, size_t n, int64_t off) {
+    if (int e = CountedFault()) [[unlikely]] {
+        if (faults.plan.torn && n > 1) {
+            size_t half = n / 2;
+            while (half > 0) {
+                ssize_t r = ::pwrite(fd, buf, half, off);
+                if (r <= 0) break;
+                buf += r;
+                half -= size_t(r);
+                off += r;
+            }
+        }
+        return e;
+    }
     while (n > 0) {
         ssize_t r = ::pwrite(fd, buf, n, off);
         if (r < 0) {
@@ -324,6 +353,17 @@ int WriteFull(int fd, const uint8_t* buf, size_t n, int64_t off) {
 
 }  // namespace
 
+void ArmFileFault(const FileFaultPlan& plan) {
+    faults.armed = true;
+    faults.plan = plan;
+    faults.count = 0;
+}
+
+int64_t DisarmFileFault() {
+    faults.armed = false;
+    return faults.count;
+}
+
 int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
     // A name beside the target that no file has: the target's name with a
     // numbered suffix, created exclusively.
@@ -336,6 +376,7 @@ int ReplaceHostFile(const std::string& hostPath, std::string_view bytes) {
     }
     if (fd < 0) return fileerr::PermissionDenied;
     int err = WriteFull(fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0);
+    if (err == 0) err = CountedFault();
     if (err == 0 && ::fsync(fd) != 0) err = ErrorOf(errno);
     if (::close(fd) != 0 && err == 0) err = ErrorOf(errno);
     if (err == 0 && ::rename(temp.c_str(), hostPath.c_str()) != 0) err = ErrorOf(errno);
@@ -746,6 +787,7 @@ int HostFile::Sync() {
     if (fd_ < 0) return fileerr::BadFileNumber;
     if (int e = FlushWrites()) return e;
     if (!unsynced_) return 0;
+    if (int e = CountedFault()) return e;
     int r;
     do r = ::fsync(fd_);
     while (r != 0 && errno == EINTR);
@@ -769,6 +811,7 @@ int HostFile::Truncate(int64_t length) {
     if (!writable_) return fileerr::BadFileMode;
     if (length < 0) return fileerr::BadRecordNumber;
     if (int e = FlushWrites()) return e;
+    if (int e = CountedFault()) return e;
     if (::ftruncate(fd_, length) != 0) return ErrorOf(errno);
     unsynced_ = true;
     length_ = diskLength_ = length;

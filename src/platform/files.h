@@ -110,6 +110,19 @@ std::string ExecutableDirectory();
 // the file error (nothing is left behind on failure).
 int ReplaceHostFile(const std::string& hostPath, std::string_view bytes);
 
+// Fault injection for tests: from Arm on, every operation that hands data
+// to the disk (a write of a block, a sync, a truncation) is counted, and the
+// n-th one fails with `error` as a full or failing disk would: nothing of it
+// reaches the file (with `torn`, a write puts its first half there first).
+// n = 0 only counts. Off unless armed; Disarm answers the operations counted.
+struct FileFaultPlan {
+    int64_t failAt = 0;
+    int error = fileerr::DiskFull;
+    bool torn = false;
+};
+void ArmFileFault(const FileFaultPlan& plan);
+int64_t DisarmFileFault();
+
 enum class OpenMode {
     Read,       // existing file, reading only
     Write,      // created or emptied, writing

@@ -1,6 +1,7 @@
 #include "text/text_engine.h"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "construction/edit_context.h"
@@ -13,15 +14,27 @@ namespace {
 
 float Length(const Point3& a) { return std::sqrt(Dot(a, a)); }
 
-// Copies the glyph that starts at `pos` into the drawing: every body record
+// Copies the glyph that starts at `pos` into the drawing: every stroke
 // becomes a polyline of the same points, transformed into the cell centred
-// at `c`. Headers, ends and bare codes are passed over, a deleted object is
-// skipped through its link. The glyph ends at a code 0 or -1; a record that
-// cannot be read (past the end of the file, a negative count, a link that
-// does not lead forward, an unknown code) ends it too, so a damaged font
-// never makes the reading loop.
+// at `c`.
 int CopyGlyph(EditContext& p, BinFile& f, int64_t pos, const Point3& c, const Point3& u,
               const Point3& v, float sx, float sy) {
+    return ReadGlyph(f, pos, [&](std::vector<Point3>& pts) {
+        for (Point3& q : pts) q = c + (q.x * sx) * u + (q.y * sy) * v;
+        if (!CheckFontRoom(p, kPolylineFixedBytes + int64_t{kPointBytes} * int64_t(pts.size())))
+            return kCommitStopped;
+        return AppendPolyline(p.db, pts);
+    });
+}
+
+}  // namespace
+
+// Every body record of the glyph is a stroke. Headers, ends and bare codes
+// are passed over, a deleted object is skipped through its link. The glyph
+// ends at a code 0 or -1; a record that cannot be read (past the end of the
+// file, a negative count, a link that does not lead forward, an unknown
+// code) ends it too, so a damaged font never makes the reading loop.
+int ReadGlyph(BinFile& f, int64_t pos, const std::function<int(std::vector<Point3>&)>& stroke) {
     std::vector<Point3> pts;
     for (;;) {
         f.ClearError();
@@ -57,18 +70,16 @@ int CopyGlyph(EditContext& p, BinFile& f, int64_t pos, const Point3& c, const Po
         if (!f.Fits(int64_t{kPointBytes} * n)) return 0;
         pts.resize(static_cast<size_t>(n));
         for (Point3& q : pts) {
-            const float gx = f.ReadF32(), gy = f.ReadF32();
+            q.x = f.ReadF32();
+            q.y = f.ReadF32();
+            q.z = 0;
             f.ReadF32();  // a glyph's z is not used
-            q = c + (gx * sx) * u + (gy * sy) * v;
         }
         if (f.error) return 0;
         pos += tail + int64_t{kPointBytes} * n;
-        if (!CheckFontRoom(p, kPolylineFixedBytes + int64_t{kPointBytes} * n)) return kCommitStopped;
-        if (int err = AppendPolyline(p.db, pts)) return err;
+        if (int err = stroke(pts)) return err;
     }
 }
-
-}  // namespace
 
 float CharCell::Width() const { return std::fabs(x3 - x1); }
 float CharCell::Height() const { return std::fabs(y3 - y1); }
@@ -147,6 +158,11 @@ int PlaceText(EditContext& p, const GlyphSource& src, std::string_view text, int
             err = CopyGlyph(p, f, slotBase + (k - 32) * slotBytes, c, u, v, sx, sy);
         if (err) break;
         c = c + d;
+    }
+    if (err != 0 && err != kCommitStopped) {
+        // A text is written whole or not at all: the strokes written before
+        // a write failed are taken back, leaving the object empty.
+        EndDataAt(db, header + kElementHeaderBytes);
     }
 
     // Closed as an open object centred on the last cell; CurrentPoint is

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "database/binfile.h"
 #include "database/drawing_db.h"
@@ -51,6 +53,11 @@ struct CharCell {
 // them, the sizes are not positive or the cell has no width or height (no
 // string could be fitted to it).
 std::optional<CharCell> ReadCharCell(BinFile& f, int64_t dataStart);
+
+// Streams the glyph whose slot starts at `pos`: the points of each of its
+// strokes (x and y as stored, z 0) go to `stroke` in file order. Answers the
+// first non-zero answer of `stroke`, else 0; a damaged glyph simply ends.
+int ReadGlyph(BinFile& f, int64_t pos, const std::function<int(std::vector<Point3>&)>& stroke);
 
 // Draws `text` into the box of SeriesPoints 1..3 with the glyphs of `src`,
 // as one open object, and shows it in every open window. Characters the
