@@ -1,10 +1,12 @@
 #include "construction/modify.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "construction/edit_context.h"
 #include "construction/lines.h"
+#include "database/journal.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
@@ -311,8 +313,25 @@ int DeleteLast(EditContext& p, DeleteWhat what) {
         } else if (what == DeleteWhat::Surface) {
             err = DeleteObjectAt(p, header);
         } else {
-            err = ReopenPrevious(p, header, endStart);
-            if (!err) err = DeleteLastRecord(p, what == DeleteWhat::Line);
+            // Reopening the previous object and taking its last record are
+            // two writes: a stop between them would leave the object open
+            // with nothing taken. The bytes from its header to the end of
+            // the data are journalled first, so an opening after such a stop
+            // puts the drawing back as it was.
+            Journal j;
+            const int64_t span = db.DataEnd + 2 - header;
+            err = span > 0 && span <= INT32_MAX
+                      ? BeginJournal(p.m.fs, db.file, p.drawing.DrawingPath,
+                                     {JournalRegion{header, static_cast<int32_t>(span)}}, j)
+                      : dberr::Damaged;
+            if (!err) {
+                err = ReopenPrevious(p, header, endStart);
+                if (!err) err = DeleteLastRecord(p, what == DeleteWhat::Line);
+                // On a failure the steps have put back what they could, as
+                // before; the journal's part ends here either way.
+                const int ended = EndJournal(p.m.fs, db.file, j);
+                if (!err) err = ended;
+            }
         }
     }
     db.file.Seek(db.DataEnd);
