@@ -4,7 +4,7 @@
 #   tools/fuzz.sh TARGET SECONDS
 #
 # TARGET is one of: records drawing_load layer_file font_file config
-# plot_driver journal print_driver printfile. The targets are built with clang, the fuzzing engine
+# plot_driver journal print_driver printfile help_pages. The targets are built with clang, the fuzzing engine
 # and the address and undefined-behaviour sanitizers in $TESS_FUZZ_BUILD
 # (default /tmp/build-fuzz). New inputs collect in $TESS_FUZZ_BUILD/corpus/TARGET;
 # the seeds in fuzz/corpus/TARGET are read, never changed. A crash, hang or
@@ -29,7 +29,7 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$src" -B "$build" -DTESS_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # The build's own tools run instrumented: leaks of short-lived tools do not matter.
-ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target "fuzz_$target" shipped_fonts plot_drivers print_drivers >/dev/null
+ASAN_OPTIONS=detect_leaks=0 cmake --build "$build" -j"$jobs" --target "fuzz_$target" shipped_fonts plot_drivers print_drivers help_pages >/dev/null
 
 work="$build/corpus/$target"
 crashes="$src/fuzz/crashes/$target"
@@ -39,6 +39,7 @@ case $target in
   font_file) seeds+=("$build/data/fonts") ;;
   plot_driver) seeds+=("$build/data/plotters") ;;
   print_driver) seeds+=("$build/data/printers") ;;
+  help_pages) seeds+=("$build/vexal.hlp" "$build/vexal.tut") ;;
 esac
 dict=()
 [ -f "$src/fuzz/$target.dict" ] && dict=(-dict="$src/fuzz/$target.dict")
