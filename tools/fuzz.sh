@@ -39,7 +39,7 @@ case $target in
   font_file) seeds+=("$build/data/fonts") ;;
   plot_driver) seeds+=("$build/data/plotters") ;;
   print_driver) seeds+=("$build/data/printers") ;;
-  help_pages) seeds+=("$build/vexal.hlp" "$build/vexal.tut") ;;
+  help_pages) cp "$build/vexal.hlp" "$build/vexal.tut" "$work/" ;;  # files, not a folder of seeds
 esac
 dict=()
 [ -f "$src/fuzz/$target.dict" ] && dict=(-dict="$src/fuzz/$target.dict")
