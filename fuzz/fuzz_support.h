@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
 #include "database/binfile.h"
+#include "database/database_context.h"
+#include "database/drawing_file.h"
+#include "database/object_writer.h"
 #include "platform/files.h"
 
 namespace tess::fuzz {
@@ -76,6 +80,27 @@ inline std::string ReadHostFileBytes(const std::string& path) {
     if (!bytes.empty() && f.Read(1, bytes.data(), bytes.size(), got) != 0) return "";
     bytes.resize(got);
     return bytes;
+}
+
+// Makes the drawing NAME in the scratch directory with its first objects:
+// a closed square, and an open object of a curve and an arc; a new object
+// is left open. The drawing stays open for more.
+inline void StartSampleDrawing(DatabaseContext& p, const std::string& name) {
+    SetScreenGeometry(p.cfg.Units, 12);
+    ResetViewForNewDrawing(p);
+    TESS_FUZZ_CHECK(MakeNewFiles(p, DrawingKind::Drawing, name) == 0);
+    TESS_FUZZ_CHECK(OpenNewDrawing(p) == 0);
+    DisplayList& list = p.tables.DisplayList;
+    const std::vector<Point3> square = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {0, 0, 0}};
+    TESS_FUZZ_CHECK(AppendPolyline(p.db, square) == 0);
+    TESS_FUZZ_CHECK(CloseObject(p.db, list, true, {2.5f, 2.5f, 0}, p.attrs) == 0);
+    TESS_FUZZ_CHECK(OpenObject(p.db, list, {}, p.attrs) == 0);
+    const std::vector<Point3> curve = {{-3, -3, 1}, {-1, 2, 0}, {2, -2, 3}, {4, 4, 0}};
+    TESS_FUZZ_CHECK(AppendCurve(p.db, 3, curve) == 0);
+    const std::vector<Point3> arc = {{6, 0, 0}, {8, 2, 0}, {10, 0, 0}};
+    TESS_FUZZ_CHECK(AppendArc(p.db, {8, 0, 0}, arc) == 0);
+    TESS_FUZZ_CHECK(CloseObject(p.db, list, false, {}, p.attrs) == 0);
+    TESS_FUZZ_CHECK(OpenObject(p.db, list, {}, p.attrs) == 0);
 }
 
 }  // namespace tess::fuzz

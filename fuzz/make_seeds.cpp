@@ -51,23 +51,10 @@ int main(int argc, char** argv) {
     std::string drawing, layers;
     {
         DatabaseContext p(m);
-        SetScreenGeometry(p.cfg.Units, 12);
-        ResetViewForNewDrawing(p);
-        TESS_FUZZ_CHECK(MakeNewFiles(p, DrawingKind::Drawing, "D") == 0);
-        TESS_FUZZ_CHECK(OpenNewDrawing(p) == 0);
+        fuzz::StartSampleDrawing(p, "D");
         DisplayList& list = p.tables.DisplayList;
-        const std::vector<Point3> square = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {0, 0, 0}};
-        TESS_FUZZ_CHECK(AppendPolyline(p.db, square) == 0);
-        TESS_FUZZ_CHECK(CloseObject(p.db, list, true, {2.5f, 2.5f, 0}, p.attrs) == 0);
-        TESS_FUZZ_CHECK(OpenObject(p.db, list, {}, p.attrs) == 0);
-        const std::vector<Point3> curve = {{-3, -3, 1}, {-1, 2, 0}, {2, -2, 3}, {4, 4, 0}};
-        TESS_FUZZ_CHECK(AppendCurve(p.db, 3, curve) == 0);
-        const std::vector<Point3> arc = {{6, 0, 0}, {8, 2, 0}, {10, 0, 0}};
-        TESS_FUZZ_CHECK(AppendArc(p.db, {8, 0, 0}, arc) == 0);
-        TESS_FUZZ_CHECK(CloseObject(p.db, list, false, {}, p.attrs) == 0);
         // A deleted object on layer 2: a closed one whose header becomes a
         // skip record.
-        TESS_FUZZ_CHECK(OpenObject(p.db, list, {}, p.attrs) == 0);
         const int64_t skip = p.db.Open.HeaderPos;
         const std::vector<Point3> line = {{1, 1, 1}, {2, 2, 2}};
         p.attrs.CurLayer = 2;
@@ -77,6 +64,8 @@ int main(int argc, char** argv) {
         p.db.file.Seek(skip);
         p.db.file.WriteI16(reccode::SkipClosed);
         p.db.file.Seek(p.db.DataEnd);
+        // The object under construction holds the square again.
+        const std::vector<Point3> square = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {0, 0, 0}};
         TESS_FUZZ_CHECK(AppendPolyline(p.db, square) == 0);
         TESS_FUZZ_CHECK(WriteDrawingHeader(p) == 0);
         LayerRecord second{"Walls", '-'};

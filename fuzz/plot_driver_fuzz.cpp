@@ -23,21 +23,7 @@ namespace {
 // Makes the drawing P.gvf in the scratch directory; answers its host path.
 std::string MakeDrawing(Machine& m) {
     DatabaseContext p(m);
-    SetScreenGeometry(p.cfg.Units, 12);
-    ResetViewForNewDrawing(p);
-    TESS_FUZZ_CHECK(MakeNewFiles(p, DrawingKind::Drawing, "P") == 0);
-    TESS_FUZZ_CHECK(OpenNewDrawing(p) == 0);
-    DisplayList& list = p.tables.DisplayList;
-    const std::vector<Point3> square = {{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {0, 5, 0}, {0, 0, 0}};
-    TESS_FUZZ_CHECK(AppendPolyline(p.db, square) == 0);
-    TESS_FUZZ_CHECK(CloseObject(p.db, list, true, {2.5f, 2.5f, 0}, p.attrs) == 0);
-    TESS_FUZZ_CHECK(OpenObject(p.db, list, {}, p.attrs) == 0);
-    const std::vector<Point3> curve = {{-3, -3, 1}, {-1, 2, 0}, {2, -2, 3}, {4, 4, 0}};
-    TESS_FUZZ_CHECK(AppendCurve(p.db, 3, curve) == 0);
-    const std::vector<Point3> arc = {{6, 0, 0}, {8, 2, 0}, {10, 0, 0}};
-    TESS_FUZZ_CHECK(AppendArc(p.db, {8, 0, 0}, arc) == 0);
-    TESS_FUZZ_CHECK(CloseObject(p.db, list, false, {}, p.attrs) == 0);
-    TESS_FUZZ_CHECK(OpenObject(p.db, list, {}, p.attrs) == 0);
+    fuzz::StartSampleDrawing(p, "P");
     TESS_FUZZ_CHECK(WriteDrawingHeader(p) == 0);
     CloseDrawingFile(p);
     return fuzz::ScratchDir() + "/P.gvf";

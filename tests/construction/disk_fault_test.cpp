@@ -30,34 +30,6 @@ namespace {
 
 constexpr const char* kName = "D.gvf";
 
-// The records of a drawing as lines of text, positions included; an object
-// under construction shows only its code and place.
-std::vector<std::string> Listing(BinFile& f) {
-    std::vector<std::string> out;
-    RecordReader r = StartReading(f);
-    DbRecord rec;
-    while (NextRecord(r, rec)) {
-        std::ostringstream s;
-        s << rec.pos << ": " << rec.code;
-        switch (rec.kind) {
-        case RecordKind::Header:
-            if (rec.code != reccode::HeaderBuilding)
-                s << " link " << rec.link << " layer " << rec.layer << " colour " << rec.LineColor << " ref "
-                  << rec.ref.x << "," << rec.ref.y << "," << rec.ref.z;
-            break;
-        case RecordKind::Body:
-            s << " n " << rec.n << " param " << rec.curveParam;
-            for (const Point3& q : rec.points) s << " " << q.x << "," << q.y << "," << q.z;
-            break;
-        case RecordKind::ElementEnd: s << " header " << rec.headerPos; break;
-        case RecordKind::Skip: s << " link " << rec.link; break;
-        }
-        out.push_back(s.str());
-    }
-    if (r.error) out.push_back("error " + std::to_string(r.error));
-    return out;
-}
-
 // Lines of a script, each key, typed text or click preceded by a dump of the
 // screen text into dir/N.txt, so that every message the command shows while
 // it waits is kept.
@@ -145,7 +117,7 @@ struct FaultRig : test::ProgramRig {
             AbandonOpening(p);
             return {"refused " + std::to_string(err)};
         }
-        std::vector<std::string> l = Listing(p.db.file);
+        std::vector<std::string> l = test::RecordListing(p.db.file, true);
         if (!p.drawing.DamagedCopy.empty()) l.push_back("cut, copy kept");
         CloseDrawingFile(p);
         return l;
@@ -193,7 +165,7 @@ TEST(DiskFault, EveryFailedDiskOperationLeavesTheDrawingBeforeOrAfterTheCommand)
         int64_t operations = 0;
         {
             FaultRig r(c.keys);
-            was = Listing(r.p.db.file);
+            was = test::RecordListing(r.p.db.file, true);
             ArmFileFault({});
             EXPECT_TRUE(r.Run(c)) << "the script ran out";
             operations = DisarmFileFault();

@@ -69,35 +69,6 @@ struct Rig : test::ProgramRig {
     std::string original;
 };
 
-// The records of a drawing, each as a line of text; an object under
-// construction shows only its code (its other header fields are rewritten
-// when it is closed).
-std::vector<std::string> Content(BinFile& f) {
-    std::vector<std::string> out;
-    RecordReader r = StartReading(f);
-    DbRecord rec;
-    while (NextRecord(r, rec)) {
-        std::ostringstream s;
-        s << rec.code;
-        switch (rec.kind) {
-        case RecordKind::Header:
-            if (rec.code != reccode::HeaderBuilding)
-                s << " link " << rec.link << " layer " << rec.layer << " ref " << rec.ref.x << ","
-                  << rec.ref.y << "," << rec.ref.z;
-            break;
-        case RecordKind::Body:
-            s << " n " << rec.n << " param " << rec.curveParam;
-            for (const Point3& q : rec.points) s << " " << q.x << "," << q.y << "," << q.z;
-            break;
-        case RecordKind::ElementEnd: s << " header " << rec.headerPos; break;
-        case RecordKind::Skip: s << " link " << rec.link; break;
-        }
-        out.push_back(s.str());
-    }
-    if (r.error) out.push_back("error " + std::to_string(r.error));
-    return out;
-}
-
 // What a load of PART.gvf did.
 struct Loaded {
     int err = 0;
@@ -118,7 +89,7 @@ Loaded Load(Program& p) {
         return l;
     }
     l.header = p.db.Open.HeaderPos;
-    l.content = Content(p.db.file);
+    l.content = test::RecordListing(p.db.file, false);
     CloseDrawingFile(p);
     return l;
 }

@@ -13,6 +13,7 @@
 #include "printing/print_commands.h"
 #include "printing/print_format.h"
 #include "shell/program.h"
+#include "support/print_fixture.h"
 #include "support/session_script.h"
 #include "support/test_support.h"
 
@@ -41,18 +42,7 @@ struct PrintRig : test::ProgramRig {
     bool Exists(const std::string& name) { return std::filesystem::exists(dir + "/" + name); }
 };
 
-PrintDriver Laser(int columns) {
-    PrintDriver d;
-    d.Name = FixedField("LASER", 8);
-    d.SetupCode = FixedField("\x1b" "E", 20);
-    d.NameCode = FixedField("HP", 10);
-    d.FormFeedCode = FixedField("\x0c", 10);
-    d.Pins = 1;
-    d.TotalPinColumns = static_cast<int16_t>(columns);
-    d.ColumnsPerInch = 100;
-    d.RowsPerInch = 100;
-    return d;
-}
+PrintDriver Laser(int dots) { return test::RasterDriver(dots, 100); }
 
 TEST(PrintDriverEditor, StoresTheTypedBytesAndSavesTheFile) {
     std::string script = Typed("27") + Typed("64") + kEnter;                    // setup 27 64

@@ -142,4 +142,33 @@ std::vector<DbRecord> ProgramRig::Records() {
     return out;
 }
 
+std::vector<std::string> RecordListing(BinFile& f, bool withPlaces) {
+    std::vector<std::string> out;
+    RecordReader r = StartReading(f);
+    DbRecord rec;
+    while (NextRecord(r, rec)) {
+        std::ostringstream s;
+        if (withPlaces) s << rec.pos << ": ";
+        s << rec.code;
+        switch (rec.kind) {
+        case RecordKind::Header:
+            if (rec.code != reccode::HeaderBuilding) {
+                s << " link " << rec.link << " layer " << rec.layer;
+                if (withPlaces) s << " colour " << rec.LineColor;
+                s << " ref " << rec.ref.x << "," << rec.ref.y << "," << rec.ref.z;
+            }
+            break;
+        case RecordKind::Body:
+            s << " n " << rec.n << " param " << rec.curveParam;
+            for (const Point3& q : rec.points) s << " " << q.x << "," << q.y << "," << q.z;
+            break;
+        case RecordKind::ElementEnd: s << " header " << rec.headerPos; break;
+        case RecordKind::Skip: s << " link " << rec.link; break;
+        }
+        out.push_back(s.str());
+    }
+    if (r.error) out.push_back("error " + std::to_string(r.error));
+    return out;
+}
+
 }  // namespace tess::test

@@ -41,6 +41,13 @@ int RunProgramScript(HeadlessRig& rig);
 
 namespace tess::test {
 
+// The records of a drawing as lines of text, from the first record to the
+// 0 word (an error ends the list with its number). An object under
+// construction shows only its code (its other header fields are rewritten
+// when it is closed); `withPlaces` puts each record's position and a
+// header's line colour in its line too.
+std::vector<std::string> RecordListing(BinFile& f, bool withPlaces);
+
 // Expected file bytes, little-endian, built field by field.
 struct Le {
     std::string s;

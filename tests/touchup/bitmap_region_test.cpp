@@ -3,24 +3,14 @@
 #include <string>
 
 #include "printing/print_format.h"
+#include "support/print_fixture.h"
 #include "support/test_support.h"
 #include "touchup/bitmap_region.h"
 
 namespace tess {
 namespace {
 
-PrintDriver Raster(int dots) {
-    PrintDriver d;
-    d.Name = FixedField("LASER", 8);
-    d.SetupCode = FixedField("\x1b" "E", 20);
-    d.NameCode = FixedField("HP", 10);
-    d.FormFeedCode = FixedField("\x0c", 10);
-    d.Pins = 1;
-    d.TotalPinColumns = static_cast<int16_t>(dots);
-    d.ColumnsPerInch = 300;
-    d.RowsPerInch = 300;
-    return d;
-}
+PrintDriver Raster(int dots) { return test::RasterDriver(dots, 300); }
 
 PrintDriver DotMatrix(int pins, int dots) {
     PrintDriver d;
