@@ -139,10 +139,12 @@ TEST(PlotRender, HpglDrawnByAnotherInterpreterMatchesTheScreen) {
     const int xMax = PlotterStep(plane.PlaneX2, f.X0, f.J), yMax = PlotterStep(plane.PlaneY2, f.Y0, f.J);
     const int pw = win.PortX2 - win.PortX1 + 1, ph = win.PortY2 - win.PortY1 + 1;
     test::WriteHostFile(r.dir + "/star.hpg", hpgl);
-    const std::string command = "hp2xx -q -m pbm -c 11111111 -p 1 -d 75 -x 0 -X " + std::to_string(xMax) +
-                                " -y 0 -Y " + std::to_string(yMax) + " -w " + std::to_string(pw * 25.4 / 75) +
-                                " -h " + std::to_string(ph * 25.4 / 75) + " -f '" + r.dir + "/star.pbm' '" +
-                                r.dir + "/star.hpg' >/dev/null 2>&1";
+    // hp2xx overflows a fixed buffer on long path names, so it runs in the
+    // output folder and is given bare file names.
+    const std::string command = "cd '" + r.dir + "' && hp2xx -q -m pbm -c 11111111 -p 1 -d 75 -x 0 -X " +
+                                std::to_string(xMax) + " -y 0 -Y " + std::to_string(yMax) + " -w " +
+                                std::to_string(pw * 25.4 / 75) + " -h " + std::to_string(ph * 25.4 / 75) +
+                                " -f star.pbm star.hpg >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     int w = 0, h = 0;
