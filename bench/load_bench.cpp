@@ -14,9 +14,8 @@
 // Each benchmark loads its drawing through File, Load and times the floor
 // in the same iterations; the counter "ratio" is the load's CPU time (user
 // and system, page files included) over the floor's, "diff" the number of
-// pixels of the window that differ between the two frames, and "survey_ms"
-// what a walk over the record heads alone costs (the check of the data that
-// a load makes before it touches anything).
+// pixels of the window that differ between the two frames. The load reads
+// the file once: the regeneration's walk also judges the data.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -30,7 +29,6 @@
 
 #include "bench_drawing.h"
 #include "database/drawing_db.h"
-#include "database/record_reader.h"
 #include "display/projection.h"
 #include "display/regen.h"
 #include "platform/screen.h"
@@ -205,30 +203,20 @@ int DifferingPixels(const Screen& a, const Screen& b, const WindowRecord& w) {
 void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
     Program& p = *d.p;
     Floor floor;
-    double load = 0, floorTime = 0, survey = 0;
+    double load = 0, floorTime = 0;
     for (auto _ : state) {
         double t0 = CpuSeconds();
         d.Load();
         double t1 = CpuSeconds();
         floor.Run(d.hostPath, p.windows.Window[0], p.attrs.LineColor);
         double t2 = CpuSeconds();
-        RecordReader r = StartReading(p.db.file, p.drawing.RecordStart);
-        r.readPoints = false;
-        DbRecord rec;
-        int records = 0;
-        while (NextRecord(r, rec)) ++records;
-        benchmark::DoNotOptimize(records);
-        p.db.file.Seek(r.pos);
-        double t3 = CpuSeconds();
         load += t1 - t0;
         floorTime += t2 - t1;
-        survey += t3 - t2;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["load_ms"] = load / n * 1e3;
     state.counters["floor_ms"] = floorTime / n * 1e3;
     state.counters["ratio"] = load / floorTime;
-    state.counters["survey_ms"] = survey / n * 1e3;
     state.counters["entries"] = static_cast<double>(p.tables.DisplayList.ElemPages) * kDisplayPageEntries +
                                 p.tables.DisplayList.ElemCount;
     state.counters["diff"] = DifferingPixels(p.m.screen, floor.screen, p.windows.Window[0]);

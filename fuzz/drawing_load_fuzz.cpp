@@ -61,9 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     {
+        // The first load hands the opening what a reading of the data like
+        // the regeneration's found (hidden objects read through); the load
+        // after the append judges the data itself.
         DatabaseContext p(m);
         int copyError = 0;
-        const int err = OpenDrawingFiles(p, "D.GVF", DrawingKind::Drawing, copyError);
+        int err = BeginOpeningDrawing(p, "D.GVF", DrawingKind::Drawing, copyError);
+        DataOutcome read;
+        if (err == 0) {
+            RecordReader r = StartReading(p.db.file);
+            r.hideLayers = &p.tables.LayerStates;
+            r.readHidden = true;
+            r.rawPoints = true;
+            DbRecord rec;
+            int64_t count = 0;
+            while (NextRecord(r, rec)) TESS_FUZZ_CHECK(++count <= p.db.file.Length());
+            read = OutcomeOf(r);
+            err = FinishOpeningDrawing(p, &read);
+        }
         if (err != 0) {
             AbandonOpening(p);
             return 0;

@@ -338,21 +338,13 @@ int PositionForAppending(DrawingDb& db, int64_t from, const Point3& currentPoint
     RecordReader r = StartReading(db.file, from);
     r.readPoints = false;
     DbRecord rec;
-    int64_t lastHeader = 0;
-    bool adoptable = false;
     while (NextRecord(r, rec)) {
-        if (rec.kind == RecordKind::Header) {
-            lastHeader = rec.pos;
-            adoptable = rec.code == reccode::HeaderBuilding;
-        } else if (rec.kind == RecordKind::ElementEnd || rec.kind == RecordKind::Skip) {
-            adoptable = false;
-        }
     }
     if (r.error) return r.error;
     db.DataEnd = r.pos;
     db.file.Seek(r.pos);
-    if (adoptable) {
-        Adopt(db, lastHeader);
+    if (r.adoptable) {
+        Adopt(db, r.lastHeader);
         return 0;
     }
     return OpenObjectSilently(db, currentPoint, attrs);
@@ -405,18 +397,11 @@ bool Completes(const std::vector<TailRecord>& tail, const DbRecord& end) {
 void Survey(BinFile& f, int64_t from, DataSurvey& s) {
     s = {};
     s.complete = s.tailEnd = from;
-    bool adoptable = false;
     bool unbroken = true;  // the records after `complete` follow each other
     RecordReader r = StartReading(f, from);
     r.readPoints = false;
     DbRecord rec;
     while (NextRecord(r, rec)) {
-        if (rec.kind == RecordKind::Header) {
-            s.lastHeader = rec.pos;
-            adoptable = rec.code == reccode::HeaderBuilding;
-        } else if (rec.kind == RecordKind::ElementEnd || rec.kind == RecordKind::Skip) {
-            adoptable = false;
-        }
         // A deleted object is complete when its link leads just past its own
         // ElementEnd; an ElementEnd completes the object read before it.
         const bool completes =
@@ -444,7 +429,8 @@ void Survey(BinFile& f, int64_t from, DataSurvey& s) {
     }
     s.error = r.error;
     s.stop = r.error ? r.errorPos : r.pos;
-    s.sound = r.error == 0 && adoptable;
+    s.lastHeader = r.lastHeader;
+    s.sound = r.error == 0 && r.adoptable;
     f.ClearError();
 }
 
@@ -595,7 +581,7 @@ int KeepCopy(const DosFileSystem& fs, const std::string& src, const std::string&
 
 }  // namespace
 
-int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError) {
+int BeginOpeningDrawing(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError) {
     copyError = 0;
     DrawingFileState& d = p.drawing;
     const std::string optDir = WorkingCopyDir(p);
@@ -633,18 +619,49 @@ int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind ki
     int err = OpenExisting(p.m.fs, p.db.file, path);
     if (err == 0 && p.db.file.Length() < kFirstRecordPos + 1) err = dberr::Truncated;
     if (err == 0) err = ReadDrawingHeader(p);
+    ResetWriterState(p.db);
+    // The layer states are wanted by a reading that hides layers. A layer
+    // file with records is read now (reading it writes nothing); a missing or
+    // empty one gets its first record only once the data have been judged,
+    // and until then no layer is hidden.
+    p.tables.LayerStates.State.fill(0);
+    const std::string layers = WithExtension(home, ".lyr");
+    if (err == 0 && FileExists(p.m.fs, layers)) {
+        err = d.LayerFile.Open(p.m.fs, layers, OpenMode::ReadWrite);
+        if (err == 0 && d.LayerFile.Length() >= kLayerRecordBytes)
+            err = LoadLayers(p);
+        else if (err == 0)
+            d.LayerFile.Close();
+    }
+    return err;
+}
+
+int FinishOpeningDrawing(DatabaseContext& p, const DataOutcome* read) {
+    DrawingFileState& d = p.drawing;
+    const std::string home = d.WorkingCopy ? d.DrawingHome : d.DrawingPath;
+    const bool drawing = d.Kind == DrawingKind::Drawing;
+    const bool taken = drawing && read && read->Sound();
     // The data are read before anything is written, the layer file included.
     DataSurvey survey;
-    if (err == 0 && kind == DrawingKind::Drawing) {
+    int err = 0;
+    if (drawing && !taken) {
         ResetWriterState(p.db);
         Survey(p.db.file, kFirstRecordPos, survey);
         if (!survey.sound && FinishedObjectBehind(p.db.file, survey.tailEnd, survey.complete))
             err = survey.error != 0 ? survey.error : dberr::Damaged;
     }
-    if (err == 0) err = d.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);
-    if (err == 0) err = LoadLayers(p);
-    if (err == 0 && kind == DrawingKind::Font) err = ReadFontLayout(p.db.file, d.Font);
-    if (err == 0 && kind == DrawingKind::Drawing) {
+    if (err == 0 && !d.LayerFile.IsOpen()) {
+        err = d.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);
+        if (err == 0) err = LoadLayers(p);
+    }
+    if (err == 0 && !drawing) err = ReadFontLayout(p.db.file, d.Font);
+    if (err == 0 && taken) {
+        // The reading that judged the data adopted the object under
+        // construction and left the file at the end of the data.
+        p.db.DataEnd = read->stop;
+        if (p.db.Open.HeaderPos != read->lastHeader) Adopt(p.db, read->lastHeader);
+        p.db.file.Seek(read->stop);
+    } else if (err == 0 && drawing) {
         if (survey.sound) {
             p.db.DataEnd = survey.stop;
             Adopt(p.db, survey.lastHeader);
@@ -661,11 +678,17 @@ int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind ki
             // Only the end of the data is damaged: it is cut, after a copy
             // of the file as it was has been kept beside the home file.
             const TailCut cut = PlanCut(p.db.file, survey);
-            err = KeepCopy(p.m.fs, path, home, d.DamagedCopy);
+            err = KeepCopy(p.m.fs, d.DrawingPath, home, d.DamagedCopy);
             if (err == 0) err = CutDamagedEnd(p.db, cut, p.windows.CurrentPoint, p.attrs);
         }
-        if (err == 0) d.DrawingOpen = true;
     }
+    if (err == 0 && drawing) d.DrawingOpen = true;
+    return err;
+}
+
+int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError) {
+    int err = BeginOpeningDrawing(p, name, kind, copyError);
+    if (err == 0) err = FinishOpeningDrawing(p, nullptr);
     return err;
 }
 

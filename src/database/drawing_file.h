@@ -24,6 +24,8 @@
 
 namespace tess {
 
+struct DataOutcome;
+
 struct DatabaseContext;
 struct DosFileSystem;
 struct DrawingDb;
@@ -148,6 +150,14 @@ int OpenNewDrawing(DatabaseContext& p);
 // rolled back into the home file (JournalRolledBack); the journal of a
 // working copy that is about to be replaced is dropped.
 int OpenDrawingFiles(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError);
+// OpenDrawingFiles in two halves, so that a load reads the data once: the
+// first opens the files and reads the header and the layer states, writing
+// nothing; a regeneration may then read the data (with hidden objects read
+// through, RecordReader::readHidden) and hand what it found to the second,
+// which takes data that read soundly as they stand and otherwise reads and
+// judges them itself as above. `read` may be null.
+int BeginOpeningDrawing(DatabaseContext& p, const std::string& name, DrawingKind kind, int& copyError);
+int FinishOpeningDrawing(DatabaseContext& p, const DataOutcome* read);
 // Opens a drawing only to read it (a picture or plot of it made from the
 // command line): `hostPath` is a path of the host. The windows come from
 // its header in the screen mode they were saved in; the layer names and

@@ -123,6 +123,8 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         rec.pos = at;
         switch (rec.code) {
         case reccode::EndOfData:
+            // The data cannot end inside a hidden object its link passes over.
+            if (r.hiddenHeader != 0) return Stop(r, dberr::Damaged, at);
             f.Seek(at);
             return false;
 
@@ -143,10 +145,19 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
             rec.kind = RecordKind::Header;
             rec.link = lebytes::GetI32(h);
             rec.layer = lebytes::GetI16(h + 4);
+            if (r.hiddenHeader != 0) return Stop(r, dberr::Damaged, at);
+            r.lastHeader = at;
+            r.adoptable = rec.code == reccode::HeaderBuilding;
             if (r.hideLayers && rec.code != reccode::HeaderBuilding &&
                 LayerHidden(*r.hideLayers, rec.layer)) {
                 if (!LinkUsable(f, at, rec.link)) return Stop(r, dberr::Damaged, at);
-                r.pos = rec.link;
+                if (r.readHidden) {
+                    r.hiddenHeader = at;
+                    r.hiddenLink = rec.link;
+                    r.pos = f.Pos();
+                } else {
+                    r.pos = rec.link;
+                }
                 continue;
             }
             rec.ref = PointAt(h + 6);
@@ -167,6 +178,16 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
             rec.kind = RecordKind::ElementEnd;
             rec.headerPos = lebytes::GetI32(v + 2);
             if (lebytes::GetI16(v + 6) != rec.code) return Stop(r, dberr::Damaged, at);
+            r.adoptable = false;
+            if (r.hiddenHeader != 0) {
+                // The end of a hidden object read through: it must be the
+                // one its link passes over.
+                if (rec.headerPos != r.hiddenHeader || f.Pos() != r.hiddenLink)
+                    return Stop(r, dberr::Damaged, at);
+                r.hiddenHeader = 0;
+                r.pos = f.Pos();
+                continue;
+            }
             break;
         }
 
@@ -178,7 +199,8 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
             if (!v) return Stop(r, f.error, at);
             rec.kind = RecordKind::Skip;
             rec.link = lebytes::GetI32(v + 2);
-            if (!LinkUsable(f, at, rec.link)) return Stop(r, dberr::Damaged, at);
+            if (r.hiddenHeader != 0 || !LinkUsable(f, at, rec.link)) return Stop(r, dberr::Damaged, at);
+            r.adoptable = false;
             f.Seek(rec.link);
             break;
         }
@@ -189,8 +211,19 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         if (f.error) return Stop(r, f.error, at);
         r.pos = f.Pos();
         rec.next = r.pos;
+        if (r.hiddenHeader != 0) continue;  // a body of a hidden object
         return true;
     }
+}
+
+DataOutcome OutcomeOf(const RecordReader& r) {
+    DataOutcome o;
+    o.done = true;
+    o.error = r.error;
+    o.stop = r.error ? r.errorPos : r.pos;
+    o.lastHeader = r.lastHeader;
+    o.adoptable = r.adoptable;
+    return o;
 }
 
 }  // namespace tess

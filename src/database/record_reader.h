@@ -70,10 +70,40 @@ struct RecordReader {
     // With readPoints: the points are left as bytes in rec.pointBytes
     // instead of being copied into rec.points (which stays empty).
     bool rawPoints = false;
+    // With hideLayers: hidden objects are read record by record instead of
+    // being passed over through their link, so that every record of the
+    // data is seen; they are still not returned. Their ElementEnd must end
+    // just where their link leads, else reading stops as damaged.
+    bool readHidden = false;
     int error = 0;          // 0, or why the reading stopped
     int64_t errorPos = 0;   // position of the damaged record
+    // Kept over every record read, returned or not: the last header, and
+    // whether only body records followed it (an object under construction
+    // that a load can adopt).
+    int64_t lastHeader = 0;
+    bool adoptable = false;
+    // readHidden: the header of the hidden object being read (0: none) and
+    // where its link leads.
+    int64_t hiddenHeader = 0;
+    int64_t hiddenLink = 0;
     std::vector<uint8_t> buf;
 };
+
+// What a reading of the data up to their end found: where it stopped and
+// whether the data end with an object under construction. A load takes a
+// drawing whose data read so as they stand, without reading them again.
+struct DataOutcome {
+    bool done = false;       // the reading went on until NextRecord said false
+    int error = 0;           // why it stopped; 0: on the 0 word
+    int64_t stop = 0;        // the 0 word, or the damaged record
+    int64_t lastHeader = 0;  // the header of the object under construction
+    bool adoptable = false;
+    // Read cleanly to the 0 word, the last object still under construction.
+    bool Sound() const { return done && error == 0 && adoptable; }
+};
+
+// The outcome of a reading that NextRecord has ended.
+DataOutcome OutcomeOf(const RecordReader& r);
 
 RecordReader StartReading(BinFile& file, int64_t from = kFirstRecordPos);
 

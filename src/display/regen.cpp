@@ -214,6 +214,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
 
     RecordReader reader = StartReading(p.db.file, from);
     reader.hideLayers = &p.tables.LayerStates;
+    reader.readHidden = options.Read != nullptr;
     reader.rawPoints = true;
     DbRecord rec;
     bool inObject = false;
@@ -273,6 +274,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
     }
 
     const int err = reader.error;
+    if (options.Read) *options.Read = OutcomeOf(reader);
     finish(err);
     if (toMain && normal) {
         list.ElemCount = out.index;
@@ -469,7 +471,7 @@ void ReplayDisplayList(DisplayContext& p, int w, int index, int page, int layerF
 
 bool ReplayAuxList(DisplayContext& p, int, int index) { return !Replay(p, false, index, 0, kReplayUpdate); }
 
-void Regenerate(DisplayContext& p, int w) {
+void Regenerate(DisplayContext& p, int w, DataOutcome* read) {
     if (!ValidWindow(w)) return;
     WindowSet& ws = p.windows;
     WindowRecord& win = WindowAt(p, w);
@@ -497,7 +499,9 @@ void Regenerate(DisplayContext& p, int w) {
     ClearViewport(s);
 
     PushPrompt(p, "Regenerating...");
-    const int err = Build(p, w, p.drawing.RecordStart, {});
+    BuildOptions options;
+    options.Read = read;
+    const int err = Build(p, w, p.drawing.RecordStart, options);
 
     // ... and the screen shows the rectangle of Zoom around the same centre.
     c = ProjectPoint(t, ws.CurrentPoint);
@@ -508,7 +512,7 @@ void Regenerate(DisplayContext& p, int w) {
     ReplayDisplayList(p, w, 0, 0, kReplayAll);
     PopPrompt(p);
     // A damaged drawing shows what lies before the damage, then says so.
-    if (err != 0) ReportFileError(p, err);
+    if (err != 0 && !read) ReportFileError(p, err);
 }
 
 void RegenerateAroundCursor(DisplayContext& p) {
@@ -518,11 +522,12 @@ void RegenerateAroundCursor(DisplayContext& p) {
     Regenerate(p, cur);
 }
 
-void RegenerateAllWindows(DisplayContext& p) {
+void RegenerateAllWindows(DisplayContext& p, DataOutcome* read) {
     for (int w : CurrentLastOrder(p)) {
         if (!WindowAt(p, w).IsOpen) continue;
         TakeWindowCursor(p, w);
-        Regenerate(p, w);
+        Regenerate(p, w, read);
+        read = nullptr;
     }
 }
 

@@ -18,9 +18,11 @@
 
 #include "display/display_pages.h"
 #include "display/projection.h"
+#include "database/record_reader.h"
 
 namespace tess {
 
+struct DataOutcome;
 struct DisplayContext;
 
 // Entry limit of a normal regeneration (never reached); the view-aim
@@ -51,11 +53,15 @@ struct RegenState {
 // Full regeneration of window w (1..4); nothing happens when it is closed.
 // This and the other drawing operations below leave the viewport and
 // mapping in force as they found them.
-void Regenerate(DisplayContext& p, int w);
+// With `read`, the regeneration reads every record of the data (hidden
+// objects are read through, not passed over) and says in `read` what it
+// found; a reading error is then left to the caller to report.
+void Regenerate(DisplayContext& p, int w, DataOutcome* read = nullptr);
 // CurrentPoint := the current window's cursor, then Regenerate(current).
 void RegenerateAroundCursor(DisplayContext& p);
-// Every open window around its own cursor, the current one last.
-void RegenerateAllWindows(DisplayContext& p);
+// Every open window around its own cursor, the current one last. `read`
+// goes to the first window regenerated (stays not done when none is open).
+void RegenerateAllWindows(DisplayContext& p, DataOutcome* read = nullptr);
 // Clears window w's viewport, draws the regeneration extent and replays.
 void Redraw(DisplayContext& p, int w);
 // Moves window w's cursor to the point shown at the window centre.
@@ -75,6 +81,10 @@ struct BuildOptions {
     // Stop after the first object end (one object is listed alone).
     bool SingleObject = false;
     ListTarget Target = ListTarget::Main;
+    // Read every record to the end of the data, hidden objects through, and
+    // say here what the reading found (left not done when the building
+    // stops early).
+    DataOutcome* Read = nullptr;
 };
 
 // Reads the records from `from` and writes entries from ReplayIndex of

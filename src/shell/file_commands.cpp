@@ -1,6 +1,7 @@
 #include "shell/file_commands.h"
 
 #include "database/numerics.h"
+#include "database/record_reader.h"
 #include "display/regen.h"
 #include "display/grid.h"
 #include "display/zoom.h"
@@ -153,8 +154,17 @@ void RunLoadItem(Program& p, int boxAnswer) {
 int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
     CloseDrawing(p);
     int copyError = 0;
-    int err = OpenDrawingFiles(p, name, kind, copyError);
+    int err = BeginOpeningDrawing(p, name, kind, copyError);
     if (copyError != 0) ReportDrawingFileError(p, copyError);
+    ClearZoomHistory(p.zoom);
+    GridOff(p);  // the grid belongs to the drawing that was open
+    ResetGroups(p, p.groups);
+    // A drawing's data are read once: the regeneration reads them all, and
+    // when they read soundly the opening takes them as they stand. Anything
+    // else is judged (and perhaps cut) by the opening, and shown again.
+    DataOutcome read;
+    if (err == 0 && kind == DrawingKind::Drawing) RegenerateAllWindows(p, &read);
+    if (err == 0) err = FinishOpeningDrawing(p, &read);
     if (err == 0 && kind == DrawingKind::Font) {
         const int slot = AskFontSlot(p);
         if (slot < 0) {
@@ -167,12 +177,11 @@ int LoadDrawing(Program& p, const std::string& name, DrawingKind kind) {
     if (err != 0) {
         ReportDrawingFileError(p, err);
         AbandonOpening(p);
+        // Nothing of a refused drawing stays on the screen.
+        if (read.done) RegenerateAllWindows(p);
         return err;
     }
-    ClearZoomHistory(p.zoom);
-    GridOff(p);  // the grid belongs to the drawing that was open
-    ResetGroups(p, p.groups);
-    RegenerateAllWindows(p);
+    if (!read.Sound()) RegenerateAllWindows(p);
     EditorStatus(p);
     if (!p.drawing.DamagedCopy.empty()) ShowMessage(p, "Damaged end of drawing removed !");
     if (p.drawing.JournalRolledBack) ShowMessage(p, "Unfinished group edit undone !");

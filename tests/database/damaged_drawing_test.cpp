@@ -19,8 +19,10 @@
 #include "construction/lines.h"
 #include "construction/modify.h"
 #include "database/drawing_file.h"
+#include "database/layer_file.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
+#include "display/regen.h"
 #include "shell/file_commands.h"
 #include "shell/program.h"
 #include "support/test_support.h"
@@ -41,14 +43,18 @@ std::vector<Point3> Line(int n, float k) {
 }
 
 // A program on a fresh directory holding PART.gvf: a closed and an open
-// object (only a closed one of one line when `small`), then the object
-// under construction with a polyline of `pending` points (none when 0).
-// The drawing is closed again.
+// object (when `small`, a closed one of one line and an open one of one line
+// on the hidden layer 2), then the object under construction with a
+// polyline of `pending` points (none when 0). The drawing is closed again.
 struct Rig : test::ProgramRig {
     explicit Rig(const std::string& script = "", int pending = 3, bool small = false) : ProgramRig(script) {
         NewDrawing("PART");
         if (small) {
             AddObject({Line(2, 1)}, true, {1, 1, 0});
+            EXPECT_EQ(WriteLayerRecord(p.drawing.LayerFile, 2, {"HIDDEN", '-'}), 0);
+            p.attrs.CurLayer = 2;
+            AddObject({Line(2, 3)}, false, {});
+            p.attrs.CurLayer = 1;
         } else {
             AddObject({Line(3, 1), Line(2, 5)}, true, {1, 1, 0});
             AddObject({Line(4, 9)}, false, {9, 9, 0});
@@ -77,11 +83,22 @@ struct Loaded {
     int64_t header = 0;  // the adopted object under construction
 };
 
-// Loads PART.gvf the way File, Load does, without the dialogue, and closes it.
-Loaded Load(Program& p) {
+// Loads PART.gvf without the dialogue, and closes it: reading the data
+// in the opening itself, or (`regenerated`) the way File, Load does, handing
+// the opening what the building of the display list read.
+Loaded Load(Program& p, bool regenerated = false) {
     Loaded l;
     int copyError = 0;
-    l.err = OpenDrawingFiles(p, kName, DrawingKind::Drawing, copyError);
+    if (regenerated) {
+        l.err = BeginOpeningDrawing(p, kName, DrawingKind::Drawing, copyError);
+        DataOutcome read;
+        BuildOptions options;
+        options.Read = &read;
+        if (l.err == 0) BuildDisplayList(p, 1, p.drawing.RecordStart, options);
+        if (l.err == 0) l.err = FinishOpeningDrawing(p, &read);
+    } else {
+        l.err = OpenDrawingFiles(p, kName, DrawingKind::Drawing, copyError);
+    }
     EXPECT_EQ(copyError, 0);
     l.copy = p.drawing.DamagedCopy;
     if (l.err != 0) {
@@ -112,9 +129,18 @@ TEST(DamagedDrawing, LoadNeverChangesAFileItRefusesAndCutsOnlyBehindCompleteObje
     Rig r("", 2, true);
     int refused = 0, cut = 0, whole = 0;
     auto attempt = [&](const std::string& variant, const std::string& what) {
+        // A load through the regeneration comes to the same end.
+        Put(r.Host(), variant);
+        const Loaded viaRegen = Load(r.p, true);
+        const std::string afterRegen = r.Bytes();
+        if (!viaRegen.copy.empty()) fs::remove(r.HostOf(viaRegen.copy));
         Put(r.Host(), variant);
         const Loaded l = Load(r.p);
         const std::string after = r.Bytes();
+        EXPECT_EQ(viaRegen.err, l.err) << what;
+        EXPECT_EQ(viaRegen.copy.empty(), l.copy.empty()) << what;
+        EXPECT_EQ(viaRegen.header, l.header) << what;
+        EXPECT_EQ(afterRegen, after) << what;
         if (l.err != 0) {
             ++refused;
             EXPECT_EQ(after, variant) << what;

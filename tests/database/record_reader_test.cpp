@@ -132,6 +132,62 @@ TEST_F(RecordReaderTest, DeletedObjectIsPassedOverByItsLink) {
     EXPECT_EQ(r.pos, H0 + 88);
 }
 
+// A load reads hidden objects through instead of passing over them, so
+// that every record is seen; the records returned and the outcome are those
+// of the reading by links as long as each hidden object ends where its link
+// leads.
+TEST_F(RecordReaderTest, HiddenObjectsReadThroughAgreeWithTheirLinks) {
+    const int64_t second = H0 + 30 + 20 + 8;  // after the hidden object
+    auto data = [&](int64_t link, bool pendingBody) {
+        Le d;
+        d.header(30, link, 2);
+        d.i16(4).i16(1).zeros(12).i16(1).i16(4);
+        d.i16(33).i32(H0).i16(33);
+        d.header(32, second, 1);
+        if (pendingBody) d.i16(4).i16(1).zeros(12).i16(1).i16(4);
+        d.i16(0);
+        return d.s;
+    };
+    LayerStates layers;
+    layers.State.fill(kLayerVisible);
+    layers.State[2] = kLayerHidden;
+    struct Case {
+        const char* what;
+        std::string records;
+        std::vector<int> byLinks, readThrough;
+        int error;  // of the reading through
+        bool sound;
+    };
+    const Case cases[] = {
+        {"sound", data(second, true), {32, 4}, {32, 4}, 0, true},
+        {"nothing pending", data(second, false), {32}, {32}, 0, true},
+        // The link leads past the next header: by links nothing more is
+        // read, through the object its end is not where the link leads.
+        {"link too far", data(second + 30, false), {}, {}, dberr::Damaged, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenData(c.records);
+        RecordReader byLinks = StartReading(file);
+        byLinks.hideLayers = &layers;
+        EXPECT_EQ(ReadAll(byLinks), c.byLinks);
+        EXPECT_EQ(byLinks.error, 0);
+        RecordReader through = StartReading(file);
+        through.hideLayers = &layers;
+        through.readHidden = true;
+        EXPECT_EQ(ReadAll(through), c.readThrough);
+        EXPECT_EQ(through.error, c.error);
+        const DataOutcome o = OutcomeOf(through);
+        EXPECT_EQ(o.Sound(), c.sound);
+        if (c.sound) {
+            EXPECT_EQ(o.stop, byLinks.pos);
+            EXPECT_EQ(o.lastHeader, second);
+        } else {
+            EXPECT_EQ(o.stop, H0 + 50);  // the hidden object's end
+        }
+    }
+}
+
 struct Damage {
     const char* what;
     std::string records;  // after a good code-32 header at H0
