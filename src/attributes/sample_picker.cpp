@@ -32,7 +32,7 @@ int& RememberedRow(AttributeState& s, SampleMode mode) {
     return s.PickerRow[static_cast<size_t>(kept)];
 }
 
-void DrawSample(UiContext& p, const AttributeState& s, SampleMode mode, int k) {
+void DrawSample(UiContext& p, SampleMode mode, int k) {
     Screen& scr = p.m.screen;
     const int top = RowTop(k);
     const CurrentAttributes& a = p.attrs;
@@ -161,7 +161,7 @@ int SamplePicker(UiContext& p, AttributeState& s, SampleMode mode) {
     DrawBox(p, kPickerBox, {}, save, shadow);
     for (int k = 0; k < kSampleRows; ++k) {
         WriteText(scr, k + 6, kNumberCol, Trim(StrInt(RowNumber(mode, k))), RoleColour(p, ColourRole::MenuText));
-        DrawSample(p, s, mode, k);
+        DrawSample(p, mode, k);
     }
     int& kept = RememberedRow(s, mode);
     int row = mode == SampleMode::ColourRole ? 1 : kept;

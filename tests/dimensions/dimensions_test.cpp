@@ -113,7 +113,9 @@ TEST(Dimensions, SuppressBitsLeaveOutArrowsAndExtensionLines) {
         ASSERT_EQ(objects.size(), c.extensions ? 3u : 2u);
         ASSERT_EQ(objects[0].size(), c.firstObject);
         EXPECT_EQ(objects[0][0].points[0].x, c.firstStart.x);
-        if (c.extensions) EXPECT_EQ(objects[1].size(), c.extensions);
+        if (c.extensions) {
+            EXPECT_EQ(objects[1].size(), c.extensions);
+        }
     }
 }
 
@@ -167,11 +169,11 @@ TEST(Dimensions, HorizontalAndVerticalMeasureAlongTheUcsAxesOrRefuse) {
         {"vertical", VerticalCommand, Pt("5", "0") + Pt("0", "0") + Pt("3", "4"), nullptr,
          {5, 0, 0}, {5, 4, 0}},
         {"no horizontal length", HorizontalCommand, Pt("0", "5") + Pt("2", "0") + Pt("2", "3"),
-         "Nothing to measure !"},
+         "Nothing to measure !", {}, {}},
         {"no vertical length", VerticalCommand, Pt("5", "0") + Pt("0", "2") + Pt("3", "2"),
-         "Nothing to measure !"},
+         "Nothing to measure !", {}, {}},
         {"line through the first point", HorizontalCommand, Pt("0", "0") + Pt("0", "0") + Pt("10", "3"),
-         "Dimension line through first point !"},
+         "Dimension line through first point !", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
