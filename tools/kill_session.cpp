@@ -140,19 +140,21 @@ std::string Pt(int x, int y, int z) {
     return test::TypedPoint(std::to_string(x), std::to_string(y), std::to_string(z));
 }
 
-// The session: the drawing made and the editor entered, then the commands,
-// each followed by its mark.
+// The session: the drawing made, the editor entered and the shipped font
+// selected (Run puts it beside the drawing), then the commands, each
+// followed by its mark.
 std::string Session(const std::string& dir, int commands) {
     std::string s = "key Enter\n" + test::PullDownItem("File", "File", "Create") + "key Enter\ntype K\n" +
                     "key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n" +
-                    test::PullDownItem("File", "Edit", "CAD/CAM");
+                    test::PullDownItem("File", "Edit", "CAD/CAM") + test::SideMenuItem("Text", "FontSelect") +
+                    "key Enter\n";
     auto mark = [&](int k) { s += "text " + dir + "/mark" + std::to_string(k) + ".txt\n"; };
     mark(0);
     std::mt19937 rng(1);
     // Coordinates inside the window of a new drawing.
     auto c = [&] { return 1 + int(rng() % 6); };
     for (int k = 1; k <= commands; ++k) {
-        switch (rng() % 8) {
+        switch (rng() % 11) {
         case 0:
             s += test::SideMenuItem("Line", "Line") + Pt(c(), c(), c()) + Pt(c(), c(), c()) + test::CancelPoint() +
                  test::CancelPoint();
@@ -185,6 +187,29 @@ std::string Session(const std::string& dir, int commands) {
             s += "key Enter\n";
             break;
         }
+        case 8: {
+            // A circle around a centre through a point beside it.
+            const int x = c(), y = c();
+            s += test::SideMenuItem("Curv", "PtRadCirc") + "key Enter\n" + Pt(x, y, 0) + Pt(x + 1 + int(rng() % 2), y, 0);
+            break;
+        }
+        case 9:
+            // A word of text in the shipped font, its centre typed.
+            s += test::SideMenuItem("Text", "Centered") + "type K" + std::to_string(k) + "\nkey Enter\n" +
+                 Pt(c(), c(), 0);
+            break;
+        case 10: {
+            // An open outline, then extruded upwards: the outline is picked
+            // at its first point, the direction given by two points.
+            const int x = c(), y = c();
+            s += test::SideMenuItem("Line", "Line") + Pt(x, y, 0) + Pt(x + 2, y, 0) + Pt(x + 2, y + 1, 0) +
+                 test::CancelPoint() + test::CancelPoint();
+            mark(k);
+            if (++k > commands) return s;
+            s += test::SideMenuItem("Surf", "Extrude") + Pt(x, y, 0) + "key Enter\n" + Pt(0, 0, 0) +
+                 Pt(0, 0, 1 + int(rng() % 2));
+            break;
+        }
         }
         mark(k);
     }
@@ -204,6 +229,8 @@ int Run(const std::string& dir, const std::string& logPath, int commands) {
     Machine m{host, {}, MakeFileSystem(dir), {}};
     m.ports.startDir = dir;
     test::WriteBuiltInSettings(m.fs, 12);
+    std::ifstream font(std::string(TESS_SHIPPED_FONTS) + "/duplex.fnt", std::ios::binary);
+    std::ofstream(dir + "/DUPLEX.FNT", std::ios::binary) << font.rdbuf();
     const int code = RunProgram(m);
     host.Marks();
     std::fclose(log);
