@@ -237,6 +237,7 @@ int CopyWorkingCopyHome(DatabaseContext& p) {
 }
 
 void ForgetDrawing(DatabaseContext& p) {
+    DiscardUnpublished(p);
     p.drawing.DrawingPath = p.drawing.DrawingDir + "No File";
     p.drawing.DrawingHome.clear();
     p.drawing.DrawingOpen = false;
@@ -301,22 +302,42 @@ int MakeNewFiles(DatabaseContext& p, DrawingKind kind, const std::string& name) 
     p.drawing.DrawingHome = workingCopy ? home + file : "";
 
     DropJournal(p.m.fs, full);
-    if (int err = OpenEmpty(p.m.fs, p.db.file, full)) return err;
-    if (int err = OpenEmpty(p.m.fs, d.LayerFile, home + name + ".lyr")) return err;
+    DiscardUnpublished(p);
+    if (int err = CreateBeside(p.m.fs, full, kScratchExtension, p.db.file, d.Unpublished)) return err;
+    int err = OpenEmpty(p.m.fs, d.LayerFile, home + name + ".lyr");
     BinFile& f = p.db.file;
-    f.ClearError();
-    WriteHeaderRecord(f, HeaderFromSettings(p));
-    f.Flush();
-    if (f.error) return f.error;
+    if (err == 0) {
+        f.ClearError();
+        WriteHeaderRecord(f, HeaderFromSettings(p));
+        f.Flush();
+        err = f.error;
+    }
     p.db.DataEnd = kFirstRecordPos;
-    return LoadLayers(p);
+    if (err == 0) err = LoadLayers(p);
+    if (err != 0) DiscardUnpublished(p);
+    return err;
 }
 
 int OpenNewDrawing(DatabaseContext& p) {
-    p.db.DataEnd = p.drawing.RecordStart;
+    DrawingFileState& d = p.drawing;
+    p.db.DataEnd = d.RecordStart;
     if (int err = OpenObjectSilently(p.db, p.windows.CurrentPoint, p.attrs)) return err;
-    p.drawing.DrawingOpen = true;
+    if (!d.Unpublished.empty()) {
+        // The file is whole: it takes its name (which must still be free).
+        if (int err = p.db.file.Sync()) return err;
+        if (FileExists(p.m.fs, d.DrawingPath)) return fileerr::FileExists;
+        if (int err = RenameFile(p.m.fs, d.Unpublished, d.DrawingPath)) return err;
+        d.Unpublished.clear();
+    }
+    d.DrawingOpen = true;
     return 0;
+}
+
+void DiscardUnpublished(DatabaseContext& p) {
+    if (p.drawing.Unpublished.empty()) return;
+    p.db.file.Close();
+    DeleteFiles(p.m.fs, p.drawing.Unpublished);
+    p.drawing.Unpublished.clear();
 }
 
 int LayOutNewFont(DatabaseContext& p, const FontLayout& layout) {

@@ -52,6 +52,9 @@ struct DrawingFileState {
     // Set by a load that found the journal of an edit stopped halfway and
     // put the drawing back as it was before that edit.
     bool JournalRolledBack = false;
+    // A new drawing being made: the scratch file beside DrawingPath that it
+    // is written into until its first object stands ("" otherwise).
+    std::string Unpublished;
     BinFile LayerFile;
     std::string CurLayerName;  // shown on the status line
     int LayerCount = 0;        // layers listed by the last load of the layer list
@@ -120,11 +123,18 @@ void ResetViewForNewDrawing(DatabaseContext& p);
 // Makes and opens the new drawing (or font) file and its layer file, writes
 // the header and the first layer; sets DrawingPath, DrawingHome and the
 // working-copy flag. Answers 0 or the error (which the caller treats as fatal).
+// The file is made under a scratch name beside DrawingPath (Unpublished) and
+// takes its own name only in OpenNewDrawing, once it is whole: a program
+// stopped in between leaves no file of the new name that would neither load
+// nor let the name be made again.
 int MakeNewFiles(DatabaseContext& p, DrawingKind kind, const std::string& name);
 // Writes the slots of a new font and makes slot 0 the record area.
 int LayOutNewFont(DatabaseContext& p, const FontLayout& layout);
-// Opens the first object and marks the drawing open.
+// Opens the first object, gives the file its name and marks the drawing open.
 int OpenNewDrawing(DatabaseContext& p);
+// Closes and deletes the scratch file of a new drawing that did not get its
+// name; nothing when there is none.
+void DiscardUnpublished(DatabaseContext& p);
 
 // Opens the drawing or font `name` (a bare file name) from the drawing
 // directory, through a working copy when the drawing optimisation is on. A

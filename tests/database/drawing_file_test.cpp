@@ -108,6 +108,39 @@ TEST(DrawingFile, NewDrawingIsHeaderAnObjectUnderConstructionAndTheEndWord) {
     EXPECT_EQ(r.p.drawing.CurLayerName, "No name        ");
 }
 
+// A new drawing takes its name only when it is whole: a program stopped
+// while it is made (here, before its first object) leaves no file of the
+// name that would neither load nor let the name be made again; a name
+// taken meanwhile is not replaced.
+TEST(DrawingFile, NewDrawingTakesItsNameOnlyWhenWhole) {
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "name taken meanwhile" : "name free");
+        Rig r;
+        ASSERT_EQ(CheckNewName(r.p, DrawingKind::Drawing, "PART"), 0);
+        ResetViewForNewDrawing(r.p);
+        ASSERT_EQ(MakeNewFiles(r.p, DrawingKind::Drawing, "PART"), 0);
+        EXPECT_FALSE(fs::exists(r.dir + "/PART.gvf"));
+        EXPECT_EQ(r.p.drawing.Unpublished, "C:\\PART.$$$");
+        if (taken) test::WriteHostFile(r.dir + "/PART.gvf", "another");
+        const int err = StartNewDrawing(r.p);
+        if (taken) {
+            EXPECT_EQ(err, fileerr::FileExists);
+            CloseDrawingFile(r.p);
+            ForgetDrawing(r.p);
+            EXPECT_EQ(r.Bytes("PART.gvf"), "another");
+        } else {
+            EXPECT_EQ(err, 0);
+            EXPECT_EQ(r.Bytes("PART.gvf").size(), size_t{kDrawingHeaderBytes + kElementHeaderBytes + 2});
+            // The open file is the named one.
+            EXPECT_EQ(AppendPolyline(r.p.db, std::vector<Point3>{{1, 2, 3}, {4, 5, 6}}), 0);
+            r.p.db.file.Flush();
+            EXPECT_EQ(r.Bytes("PART.gvf").size(), size_t{kDrawingHeaderBytes + kElementHeaderBytes + 8 + 24 + 2});
+        }
+        EXPECT_FALSE(fs::exists(r.dir + "/PART.$$$"));
+        EXPECT_TRUE(r.p.drawing.Unpublished.empty());
+    }
+}
+
 TEST(DrawingFile, HeaderCarriesEverySettingThroughTheFile) {
     Rig r;
     Program& p = r.p;
