@@ -729,6 +729,10 @@ bool OpenHostLayerFile(const std::string& drawing, BinFile& f) {
 
 }  // namespace
 
+std::string HostFileFailure(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + " (error " + Trim(StrInt(err)) + ")";
+}
+
 int OpenDrawingForReading(DatabaseContext& p, const std::string& hostPath,
                           std::vector<std::string>& layerNames) {
     CloseDrawingFile(p);

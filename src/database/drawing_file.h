@@ -177,6 +177,9 @@ int FinishOpeningDrawing(DatabaseContext& p, const DataOutcome* read);
 // the error (the files closed again).
 int OpenDrawingForReading(DatabaseContext& p, const std::string& hostPath,
                           std::vector<std::string>& layerNames);
+// The one-line message of a command-line mode that failed on a host file:
+// "WHAT PATH (error N)".
+std::string HostFileFailure(const std::string& what, const std::string& path, int err);
 // Makes slot `slot` of the open font the record area, positions there and
 // marks the font open.
 int OpenFontSlot(DatabaseContext& p, int slot);

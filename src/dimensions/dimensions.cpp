@@ -96,15 +96,6 @@ int TextKind(const DimSettings& d) { return d.DimTextOrientation == 0 ? textkind
 // A scale or overlap value in the number-to-text form.
 std::string Num(float v) { return StrNum(v); }
 
-void AskScaleFactor(EditContext& p, const char* prompt, float& scale) {
-    PushPrompt(p, prompt);
-    const EditResult r = EditLine(p, 17, 15, Trim(StrNum(scale)));
-    PopPrompt(p);
-    if (r.cancelled) return;
-    const float v = static_cast<float>(Val(r.text));
-    if (std::isfinite(v)) scale = v;
-}
-
 // A length with units into `value`; asked again while it is not finite.
 void AskOverlap(EditContext& p, const char* prompt, int column, float& value) {
     for (;;) {
@@ -419,19 +410,7 @@ void ArrowScaleItem(EditContext& p) {
     float& y = p.text.ArrowScaleY;
     if (x == 0) x = p.cfg.AutoSize;
     if (y == 0) y = p.cfg.AutoSize;
-    for (;;) {
-        const std::string a =
-            AskChoice(p, "Arrow < X scale > =" + Num(x) + " < Y scale > =" + Num(y) + " < Auto > < Exit >");
-        if (a == "Auto") {
-            x = y = p.cfg.AutoSize;
-        } else if (a == "X scale") {
-            AskScaleFactor(p, "X scale factor =", x);
-        } else if (a == "Y scale") {
-            AskScaleFactor(p, "Y scale factor =", y);
-        } else {
-            break;
-        }
-    }
+    AskScalePair(p, "Arrow", x, y, "< Exit >");
     RefreshStatus(p);
 }
 

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "database/drawing_file.h"
-#include "database/numerics.h"
 #include "display/regen.h"
 #include "exporting/export.h"
 #include "platform/files.h"
@@ -10,19 +9,11 @@
 
 namespace tess {
 
-namespace {
-
-std::string Failure(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + " (error " + Trim(StrInt(err)) + ")";
-}
-
-}  // namespace
-
 int ExportDrawingFile(Machine& m, const ExportJob& job, std::string& message) {
     DisplayContext p(m);
     std::vector<std::string> layerNames;
     if (int err = OpenDrawingForReading(p, job.Drawing, layerNames)) {
-        message = Failure("cannot read the drawing", job.Drawing, err);
+        message = HostFileFailure("cannot read the drawing", job.Drawing, err);
         return 1;
     }
     const ExportOptions& o = job.Options;
@@ -43,7 +34,7 @@ int ExportDrawingFile(Machine& m, const ExportJob& job, std::string& message) {
         return 1;
     }
     if (int err = ReplaceHostFile(job.Output, bytes)) {
-        message = Failure("cannot write", job.Output, err);
+        message = HostFileFailure("cannot write", job.Output, err);
         return 1;
     }
     return 0;

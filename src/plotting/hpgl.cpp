@@ -69,16 +69,12 @@ bool HpglWriter::Take(const DisplayEntry& e) {
     }
     case dispcode::MoveTo:
         Put("PU");
-        Number(PlotterStep(e.A, frame_.X0, frame_.J));
-        Put(",");
-        Number(PlotterStep(e.B, frame_.Y0, frame_.J));
+        Steps(e);
         Put(";PD;");
         break;
     case dispcode::DrawTo:
         Put("PA");
-        Number(PlotterStep(e.A, frame_.X0, frame_.J));
-        Put(",");
-        Number(PlotterStep(e.B, frame_.Y0, frame_.J));
+        Steps(e);
         Put(";");
         break;
     case dispcode::SkipObject:
@@ -102,6 +98,12 @@ void HpglWriter::Put(std::string_view text) {
 }
 
 void HpglWriter::Number(int32_t v) { Put(std::to_string(v)); }
+
+void HpglWriter::Steps(const DisplayEntry& e) {
+    Number(PlotterStep(e.A, frame_.X0, frame_.J));
+    Put(",");
+    Number(PlotterStep(e.B, frame_.Y0, frame_.J));
+}
 
 void HpglWriter::Flush() {
     if (error_ == 0 && !held_.empty()) error_ = sink_(held_);

@@ -60,6 +60,8 @@ public:
 private:
     void Put(std::string_view text);
     void Number(int32_t v);
+    // The point of a move or draw entry in plotter steps: "x,y".
+    void Steps(const DisplayEntry& e);
     void Flush();
 
     PlotFrame frame_;

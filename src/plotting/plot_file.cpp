@@ -4,25 +4,17 @@
 
 #include "database/binfile.h"
 #include "database/drawing_file.h"
-#include "database/numerics.h"
 #include "display/display_context.h"
 #include "display/regen.h"
 #include "plotting/plot.h"
 
 namespace tess {
-namespace {
-
-std::string Failure(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + " (error " + Trim(StrInt(err)) + ")";
-}
-
-}  // namespace
 
 int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
     DisplayContext p(m);
     std::vector<std::string> layerNames;
     if (int err = OpenDrawingForReading(p, job.Drawing, layerNames)) {
-        message = Failure("cannot read the drawing", job.Drawing, err);
+        message = HostFileFailure("cannot read the drawing", job.Drawing, err);
         return 1;
     }
 
@@ -31,7 +23,7 @@ int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
     int err = driverFile.Raw().OpenHost(job.Driver, OpenMode::Read);
     if (err == 0) err = ReadPlotDriver(driverFile, d);
     if (err != 0) {
-        message = Failure("cannot read the plot driver", job.Driver, err);
+        message = HostFileFailure("cannot read the plot driver", job.Driver, err);
         return 1;
     }
     if (!UsablePlotDriver(d)) {
@@ -46,7 +38,7 @@ int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
 
     BinFile out;
     if ((err = out.Raw().OpenHost(job.Output, OpenMode::Write)) != 0) {
-        message = Failure("cannot create", job.Output, err);
+        message = HostFileFailure("cannot create", job.Output, err);
         return 1;
     }
     int readError = 0;
@@ -62,11 +54,11 @@ int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
     if (err == 0) err = closed;
     RemovePageFiles(p);
     if (err != 0) {
-        message = Failure("cannot write", job.Output, err);
+        message = HostFileFailure("cannot write", job.Output, err);
         return 1;
     }
     if (readError != 0) {
-        message = Failure("plotted up to the damage in", job.Drawing, readError);
+        message = HostFileFailure("plotted up to the damage in", job.Drawing, readError);
         return 1;
     }
     return 0;

@@ -100,9 +100,16 @@ void PlaceWithFont(EditContext& p, TextState& t, Placement how) {
     EndTextItem(p, err);
 }
 
-// A scale question: "X scale factor =" or "Y scale factor =" with the value
-// as default; a plain number. An answer that is no finite number keeps the
-// scale.
+// The TextScale choice, in its font or its part form.
+void AskTextScales(EditContext& p, bool part) {
+    // A scale of 0 takes AutoSize before the choice; a 0 typed in it stays
+    // until a text item is chosen.
+    DefaultTextScales(p);
+    AskScalePair(p, part ? "Part " : "Font ", p.text.TextScaleX, p.text.TextScaleY, part ? "< Cont >" : "< Exit >");
+}
+
+// A scale factor on the prompt line, the present value offered for editing;
+// Esc or a typed value that is not finite keeps it.
 void AskScale(EditContext& p, const char* prompt, float& scale) {
     PushPrompt(p, prompt);
     const EditResult r = EditLine(p, 17, 15, Trim(StrNum(scale)));
@@ -112,18 +119,12 @@ void AskScale(EditContext& p, const char* prompt, float& scale) {
     if (std::isfinite(v)) scale = v;
 }
 
-// The TextScale choice, in its font or its part form; answers the last answer.
-void AskTextScales(EditContext& p, bool part) {
-    // A scale of 0 takes AutoSize before the choice; a 0 typed in it stays
-    // until a text item is chosen.
-    DefaultTextScales(p);
+}  // namespace
+
+void AskScalePair(EditContext& p, const std::string& head, float& x, float& y, const char* last) {
     for (;;) {
-        float& x = p.text.TextScaleX;
-        float& y = p.text.TextScaleY;
-        const std::string choice = std::string(part ? "Part" : "Font") + "  < X scale > =" + StrNum(x) +
-                                   " < Y scale > =" + StrNum(y) + " < Auto > " +
-                                   (part ? "< Cont >" : "< Exit >");
-        const std::string a = AskChoice(p, choice);
+        const std::string a = AskChoice(p, head + " < X scale > =" + StrNum(x) + " < Y scale > =" + StrNum(y) +
+                                               " < Auto > " + last);
         if (a == "Auto") {
             x = y = p.cfg.AutoSize;
         } else if (a == "X scale") {
@@ -135,8 +136,6 @@ void AskTextScales(EditContext& p, bool part) {
         }
     }
 }
-
-}  // namespace
 
 int PlacementKind(Placement how) { return how == Placement::Stacked ? textkind::Stacked : textkind::SideBySide; }
 

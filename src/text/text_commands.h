@@ -24,6 +24,9 @@ int PlacementKind(Placement how);
 // The text question "Text >": the typed text, nothing when cancelled.
 std::optional<std::string> AskText(EditContext& p);
 
+// The choice "HEAD < X scale > =x < Y scale > =y < Auto > LAST" until an
+// answer other than the scales and Auto (AutoSize for both) ends it.
+void AskScalePair(EditContext& p, const std::string& head, float& x, float& y, const char* last);
 // A scale of 0 becomes AutoSize (done whenever a text item is chosen).
 void DefaultTextScales(EditContext& p);
 // Messages of a text item that cannot run or whose text could not be drawn.

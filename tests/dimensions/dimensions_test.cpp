@@ -267,5 +267,27 @@ TEST(Dimensions, TextCarriesPrefixSuffixAndSecondUnits) {
     }
 }
 
+// The arrow scales: one of them typed, or both AutoSize; the choice line
+// names what it sets.
+TEST(Dimensions, ArrowScaleChoice) {
+    struct Case {
+        const char* script;
+        float x, y;  // after the choice; 8 and 8 before, AutoSize 1
+    };
+    const Case cases[] = {
+        {"type X\nkey Enter\ntype 2.5\nkey Enter\ntype E\nkey Enter\n", 2.5f, 8},
+        {"type A\nkey Enter\nkey Esc\n", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        DimRig r(std::string("text $D/msg.txt\n") + c.script);
+        ArrowScaleItem(r.p);
+        EXPECT_EQ(r.Message().rfind("Arrow < X scale > = 8 < Y scale > = 8 < Auto > < Exit >", 0), 0u)
+            << r.Message();
+        EXPECT_EQ(r.p.text.ArrowScaleX, c.x);
+        EXPECT_EQ(r.p.text.ArrowScaleY, c.y);
+    }
+}
+
 }  // namespace
 }  // namespace tess

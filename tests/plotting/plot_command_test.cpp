@@ -27,12 +27,7 @@ const std::string kPlotWithTheDriver = "key P\nkey Enter\nkey Enter\n";
 // 14, window 1 showing x 0..20 and y 0..10, inch units.
 struct PlotRig : test::ProgramRig {
     explicit PlotRig(const std::string& script) : ProgramRig(script) {
-        SetUnits(0, p.cfg.Units);
-        p.UnitsMode = 0;
-        NewDrawing("PART");
-        AddObject({{{2, 1, 0}, {12, 6, 0}}}, false);
-        WindowRecord& w = Win();
-        w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 20, w.PlaneY2 = 10;
+        OneLineDrawing();
     }
     // A driver for 1000 x 1000 steps of paper.
     void WriteDriver(const std::string& init = "IN;", float step = .01f) {

@@ -41,14 +41,10 @@ int RunExecutable(const std::string& args) {
 // hides; a driver of 1000 x 1000 steps beside it.
 struct SavedDrawing : test::ProgramRig {
     SavedDrawing() {
-        SetUnits(0, p.cfg.Units);
-        NewDrawing("PART");
-        AddObject({{{2, 1, 0}, {12, 6, 0}}}, false);
+        OneLineDrawing();
         p.attrs.CurLayer = 2;
         AddObject({{{3, 3, 0}, {4, 4, 0}}}, false);
         p.attrs.CurLayer = 1;
-        WindowRecord& w = Win();
-        w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 20, w.PlaneY2 = 10;
         EXPECT_EQ(WriteDrawingHeader(p), 0);
         CloseDrawingFile(p);
         test::WriteHostFile(dir + "/PART.lyr", "No name        XHidden         -");

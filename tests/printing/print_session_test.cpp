@@ -29,12 +29,7 @@ const std::string kEnter = "key Enter\n";
 // 0..20 and y 0..10 and listed for exactly that, LPT1 going to a file.
 struct PrintRig : test::ProgramRig {
     explicit PrintRig(const std::string& script) : ProgramRig(script) {
-        SetUnits(0, p.cfg.Units);
-        p.UnitsMode = 0;
-        NewDrawing("PART");
-        AddObject({{{2, 1, 0}, {12, 6, 0}}}, false);
-        WindowRecord& w = Win();
-        w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 20, w.PlaneY2 = 10;
+        OneLineDrawing();
         ListWindowView(p, 1);
         EXPECT_TRUE(MapPort(p.m.ports, "LPT1=" + dir + "/lpt1.bin"));
     }

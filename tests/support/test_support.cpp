@@ -108,6 +108,15 @@ void ProgramRig::NewDrawing(const std::string& name) {
     EXPECT_EQ(StartNewDrawing(p), 0);
 }
 
+void ProgramRig::OneLineDrawing() {
+    SetUnits(0, p.cfg.Units);
+    p.UnitsMode = 0;
+    NewDrawing("PART");
+    AddObject({{{2, 1, 0}, {12, 6, 0}}}, false);
+    WindowRecord& w = Win();
+    w.PlaneX1 = 0, w.PlaneY1 = 0, w.PlaneX2 = 20, w.PlaneY2 = 10;
+}
+
 void ProgramRig::AddObject(const std::vector<std::vector<Point3>>& lines, bool closed, Point3 centre) {
     for (const auto& l : lines) EXPECT_EQ(AppendPolyline(p.db, l), 0);
     EXPECT_EQ(CloseObject(p.db, p.tables.DisplayList, closed, centre, p.attrs), 0);

@@ -81,6 +81,9 @@ struct ProgramRig {
     // Appends one object of polylines to the drawing (closed: a surface with
     // its centre) and opens the next.
     void AddObject(const std::vector<std::vector<Point3>>& lines, bool closed, Point3 centre = {});
+    // The drawing PART in inch units holding one open line from (2, 1) to
+    // (12, 6) in the current colour; window 1 shows x 0..20 and y 0..10.
+    void OneLineDrawing();
     // A scratch drawing C:\T.GVF: an 898-byte header of zeros and the 0 word;
     // with `openObject` also the first object under construction.
     void OpenScratchDrawing(bool openObject);
