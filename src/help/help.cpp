@@ -366,10 +366,10 @@ void TutorChoice(Session& z) {
             z.p, "Tutor lesson =" + StrInt(k) + "  < Current > < Next > < Previous > < First > < Exit >");
         if (a.empty() || a == "Exit") return;
         if (a == "Next") {
-            current = int16_t(LessonStart(k + 1));
-            if (current > 197) current = kFirstShownPage;
+            const int next = LessonStart(k + 1);
+            current = int16_t(next > kLastLessonPage ? kFirstShownPage : next);
         } else if (a == "Previous") {
-            current = int16_t(k - 1 >= 1 ? LessonStart(k - 1) : kFirstShownPage);
+            current = int16_t(k - 2 <= 0 ? kFirstShownPage : LessonStart(k - 1));
         } else if (a == "First") {
             current = kFirstShownPage;
         } else if (a != "Current") {

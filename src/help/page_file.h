@@ -49,11 +49,13 @@ constexpr int ShownPage(int n) { return n < kFirstShownPage || n > kLastPage ? k
 constexpr int EntryTextColumn(int column) { return column == 1 ? 3 : 23; }
 inline constexpr int kEntryWidth = 17;
 
-// Lesson of a tutor page and the first page of a lesson. Lessons are 14
-// pages; the first lesson starts at the first page a viewer shows.
+// Tutor lessons are 14 pages: lesson k is pages 14(k-1)+2 .. 14k+1, so that
+// lesson 14 ends on page 197. Page 2 is never shown, and lesson 1 is read
+// from page 3 on. A page outside 3..199 counts as page 3.
 inline constexpr int kLessonPages = 14;
-constexpr int TutorLesson(int n) { return (ShownPage(n) - kFirstShownPage) / kLessonPages + 1; }
-constexpr int LessonStart(int k) { return kLessonPages * (k - 1) + kFirstShownPage; }
+inline constexpr int kLastLessonPage = 197;
+constexpr int TutorLesson(int n) { return (ShownPage(n) - 2) / kLessonPages + 1; }
+constexpr int LessonStart(int k) { return kLessonPages * (k - 1) + 2; }
 
 // 41 characters of text: cut or padded with blanks.
 std::string PageLineText(std::string_view text);

@@ -126,24 +126,31 @@ TEST(HelpDialogue, AMissingPageFileIsReported) {
 }
 
 TEST(TutorDialogue, LessonChoicesMoveTheCurrentPage) {
+    // Lesson k is pages 14(k-1)+2 .. 14k+1. Next goes to 14k+2, and from
+    // lesson 14 on (past page 197) back to 3; Previous to 14(k-2)+2, and
+    // from lessons 1 and 2 to 3.
     const struct {
         int start;
+        int lesson;          // shown on the choice line
         const char* choice;  // letter of the choice, "" for Current
         int page;
     } cases[] = {
-        {190, "N", 3},  {185, "N", 3},  {184, "N", 185}, {170, "N", 171}, {10, "N", 17}, {20, "P", 3},
-        {35, "P", 17},  {50, "F", 3},   {60, "", 60},    {0, "", 3},
+        {10, 1, "N", 16},  {15, 1, "N", 16},   {16, 2, "N", 30},  {183, 13, "N", 184}, {184, 14, "N", 3},
+        {197, 14, "N", 3}, {198, 15, "N", 3},  {16, 2, "P", 3},   {29, 2, "P", 3},     {30, 3, "P", 16},
+        {44, 4, "P", 30},  {198, 15, "P", 184}, {3, 1, "P", 3},   {50, 4, "F", 3},     {60, 5, "", 60},
+        {0, 1, "", 3},
     };
     for (const auto& c : cases) {
         const std::string pick = *c.choice ? std::string("key ") + c.choice + "\n" : "";
         HelpRig r("text $D/choice.txt\n" + pick + "key Enter\ntext $D/shown.txt\nkey Esc\nkey Esc\n");
         r.p.cfg.TutorPage = int16_t(c.start);
         RunHelp(r.p, r.s, HelpMode::Tutor);
-        EXPECT_EQ(r.p.cfg.TutorPage, c.page) << c.start << c.choice;
-        EXPECT_EQ(r.ShownTitle("shown.txt"), Title(c.page)) << c.start << c.choice;
-        if (c.start == 190) {
-            EXPECT_EQ(DumpRow(r.dir + "/choice.txt", 1).substr(0, 30), "Tutor lesson = 14  < Current >");
-        }
+        const std::string label = std::to_string(c.start) + c.choice;
+        EXPECT_EQ(r.p.cfg.TutorPage, c.page) << label;
+        EXPECT_EQ(r.ShownTitle("shown.txt"), Title(c.page)) << label;
+        EXPECT_EQ(DumpRow(r.dir + "/choice.txt", 1).rfind("Tutor lesson =" + StrInt(c.lesson) + "  < Current >", 0),
+                  0u)
+            << label;
     }
 }
 
@@ -348,12 +355,14 @@ TEST(ShippedPages, EveryContextHasItsPageAndEveryIndexEntryLeadsSomewhere) {
 }
 
 TEST(ShippedPages, TheTutorHasWholeLessons) {
+    // Lessons are 14 pages from page 2 on; lesson 1 is read from page 3.
     const std::string tut = Shipped("vexal.tut");
     ASSERT_EQ(tut.size(), size_t(kPageFileBytes));
     int lessons = 0;
-    while (!BlankPage(tut, LessonStart(lessons + 1))) ++lessons;
+    while (lessons < 14 && !BlankPage(tut, ShownPage(LessonStart(lessons + 1)))) ++lessons;
     EXPECT_GE(lessons, 2);
-    for (int n = LessonStart(1); n < LessonStart(lessons + 1); ++n) EXPECT_FALSE(BlankPage(tut, n)) << n;
+    for (int n = kFirstShownPage; n < LessonStart(lessons + 1); ++n) EXPECT_FALSE(BlankPage(tut, n)) << n;
+    for (int n = LessonStart(lessons + 1); n <= kLastPage; ++n) EXPECT_TRUE(BlankPage(tut, n)) << n;
 }
 
 }  // namespace

@@ -27,14 +27,16 @@ TEST(PageFile, LayoutOfPagesLinksAndSaveArea) {
     EXPECT_EQ(f.find_first_not_of('\0', size_t(kSaveOffset)), std::string::npos);  // save area zeros
 }
 
-TEST(PageFile, LessonsStartWhereTheViewerCanShowThem) {
-    // Lesson 1 is pages 3..16, lesson 14 pages 185..198 (Next from it
-    // goes past 197 and so back to 3); pages outside
-    // 3..199 count as page 3.
-    const int cases[][2] = {{3, 1}, {16, 1}, {17, 2}, {184, 13}, {185, 14}, {198, 14}, {0, 1}, {2, 1}, {250, 1}};
+TEST(PageFile, LessonsAreFourteenPagesFromPageTwo) {
+    // Lesson k is pages 14(k-1)+2 .. 14k+1: lesson 1 shows 3..15 (page 2 is
+    // never shown), lesson 14 is 184..197, and 198, 199 lie past it. Pages
+    // outside 3..199 count as page 3.
+    const int cases[][2] = {{3, 1},    {15, 1},   {16, 2},  {29, 2},  {30, 3}, {183, 13},
+                            {184, 14}, {197, 14}, {198, 15}, {0, 1},  {2, 1},  {250, 1}};
     for (const auto& c : cases) EXPECT_EQ(TutorLesson(c[0]), c[1]) << c[0];
-    EXPECT_EQ(LessonStart(1), 3);
-    EXPECT_EQ(LessonStart(15), 199);
+    for (const int k : {1, 2, 14}) EXPECT_EQ(TutorLesson(LessonStart(k + 1) - 1), k) << k;
+    EXPECT_EQ(LessonStart(2), 16);
+    EXPECT_EQ(LessonStart(14), 184);
 }
 
 TEST(PageSource, PagesAndIndexEntries) {
