@@ -93,6 +93,9 @@ const Lesson kLessons[] = {
     // A rectangle (a closed surface), a series of two lines and a circle of
     // 16 sides, drawn with the cursor keys.
     {1, "LESSON1", {}, "30 4 33 31 4 34 30 11 33 32", {5, 3, 17}, "lesson1-corner.txt", 60, "X=- 4\"              Y=- 3\""},
+    // A square plate and a pole along Z from its middle, seen turned and
+    // zoomed in.
+    {2, "LESSON2", {}, "30 4 33 32 4", {5, 2}, "lesson2-pole.txt", 60, "X=0                 Y=0                 Z=3\""},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
