@@ -96,6 +96,9 @@ const Lesson kLessons[] = {
     // A square plate and a pole along Z from its middle, seen turned and
     // zoomed in.
     {2, "LESSON2", {}, "30 4 33 32 4", {5, 2}, "lesson2-pole.txt", 60, "X=0                 Y=0                 Z=3\""},
+    // The rectangle picked as a surface and made a block two inches thick:
+    // its four sides and its top, seen turned with hidden lines.
+    {3, "LESSON3", {}, "30 4 33 30 4 33 30 4 33 30 4 33 30 4 33 30 4 33 32", {5, 5, 5, 5, 5, 5}, "lesson3-surface.txt", 1, "This Surface ? < Snap > < MoveTo > < Next > < Exit >"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
