@@ -129,6 +129,16 @@ const Lesson kLessons[] = {
      "lesson3-surface.txt",
      1,
      "This Surface ? < Snap > < MoveTo > < Next > < Exit >"},
+    // A circle of 24 sides, an open arc through three points and a spline
+    // through four, its points asked one by one.
+    {4,
+     "LESSON4",
+     {},
+     "30 11 33 32 11 10",
+     {25, 17, 25},
+     "lesson4-spline.txt",
+     1,
+     "Point # 1 of 4 @"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
