@@ -139,6 +139,16 @@ const Lesson kLessons[] = {
      "lesson4-spline.txt",
      1,
      "Point # 1 of 4 @"},
+    // A square with a circle in it, both picked into a group and copied;
+    // the copied circle changed to the new colour and layer.
+    {5,
+     "LESSON5",
+     {},
+     "30 4 33 30 11 33 30 4 33 30 4 33 32",
+     {5, 17, 17, 5},
+     "lesson5-group.txt",
+     1,
+     "Set size = 2  < Add > < Subtract > < BoxAdd > < Finish >"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
