@@ -200,7 +200,9 @@ std::vector<std::string> StringLiterals(std::string_view s) {
             if (i > 0 && s[i - 1] == 'R') {
                 const size_t open = s.find('(', i + 1);
                 if (open == std::string_view::npos) break;
-                const std::string close = ")" + std::string(s.substr(i + 1, open - i - 1)) + "\"";
+                std::string close(1, ')');
+                close.append(s.substr(i + 1, open - i - 1));
+                close += '"';
                 const size_t end = s.find(close, open + 1);
                 if (end == std::string_view::npos) break;
                 text = std::string(s.substr(open + 1, end - open - 1));
