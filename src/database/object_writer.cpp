@@ -225,8 +225,16 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
     f.Seek(db.DataEnd);
 
     if (!listed) return 0;
-    if (int err = PutEntry(db, list, start, {dispcode::Start, float(33 - headCode), float(h)}))
+    // The start and centre entries as a regeneration writes them.
+    int16_t listedCode = headCode;
+    float cx = 0, cy = 0;
+    if (closed && db.ProjectCentre && !db.ProjectCentre(centre, cx, cy)) {
+        listedCode = reccode::HeaderOpen;
+        cx = cy = 0;
+    }
+    if (int err = PutEntry(db, list, start, {dispcode::Start, float(33 - listedCode), float(h)}))
         return err;
+    if (int err = PutEntry(db, list, Advanced(start, 1), {dispcode::RefPoint, cx, cy})) return err;
     return PutAttributeEntries(db, list, Advanced(start, 2), attrs);
 }
 

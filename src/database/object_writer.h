@@ -43,9 +43,10 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
 
 // Closes the open object as a closed or an open one: writes the ElementEnd at the end of the data,
 // rewrites the header with code 30/31, the link past the ElementEnd, the
-// centre and the current attributes, and rewrites the object's start, line,
-// fill and layer entries. An object without body is left open and nothing is
-// written (answer 0).
+// centre and the current attributes, and rewrites the object's start,
+// centre, line, fill and layer entries as a regeneration would list them
+// (the centre through db.ProjectCentre). An object without body is left open
+// and nothing is written (answer 0).
 int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& centre,
                 const CurrentAttributes& attrs);
 
