@@ -50,6 +50,13 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
 int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& centre,
                 const CurrentAttributes& attrs);
 
+// Gives the object under construction the current attributes, so that what
+// is drawn into it next is drawn as the file will hold it: when its header's
+// layer or attributes differ from `attrs`, they are rewritten in place
+// together with its listed line, fill and layer entries (as a close would
+// rewrite them). Its code, link, reference point and body stay.
+int TakeCurrentAttributes(DrawingDb& db, DisplayList& list, const CurrentAttributes& attrs);
+
 // True when the data end more than 30 bytes after the open header.
 bool AnythingWritten(const DrawingDb& db);
 
