@@ -37,8 +37,8 @@ bool CheckFontRoom(EditContext& p, int64_t bytes) {
 }
 
 int EnsureOpenObject(EditContext& p) {
-    if (p.db.Open.HeaderPos >= kFirstRecordPos) return 0;
-    return OpenNextObject(p);
+    if (p.db.Open.HeaderPos < kFirstRecordPos) return OpenNextObject(p);
+    return TakeCurrentAttributes(p.db, p.tables.DisplayList, p.attrs);
 }
 
 int OpenNextObject(EditContext& p) {

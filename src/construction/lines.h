@@ -48,7 +48,10 @@ bool AskPoint(EditContext& p, const char* prompt, int state);
 bool CheckFontRoom(EditContext& p, int64_t bytes);
 
 // Makes sure the drawing ends with an object under construction (after a
-// failed write there may be none). Answers 0 or the error (not shown).
+// failed write there may be none) that holds the current attributes: every
+// command that writes starts here, so attributes chosen since the object
+// was opened are the ones its new lines are drawn in and stored with.
+// Answers 0 or the error (not shown).
 int EnsureOpenObject(EditContext& p);
 // OpenObject after a close: opens the next object under construction.
 // When that fails no object counts as open, so that nothing is appended to

@@ -20,6 +20,9 @@ namespace {
 // The most sides a figure may have: its points fill the 256-point buffer.
 constexpr int kMaxSides = kBufferPoints - 1;
 
+// Chords closer to parallel than this sine of their angle fix no circle.
+constexpr float kParallelSine = 0.0000001f;
+
 bool IsThreePoint(CircleKind k) { return k == CircleKind::ThreePtCirc || k == CircleKind::ThreePtArc; }
 
 // The parameters a command's group keeps.
@@ -29,23 +32,20 @@ CircleParams& GroupOf(CurveSettings& s, CircleKind k) {
     return s.CentrePoint;
 }
 
-// The perpendicular bisector of the chord from (xa, ya) to (xb, yb): its
-// slope and intercept, or vertical at the chord's mid x.
-struct Bisector {
-    bool vertical = false;
-    float slope = 0, intercept = 0, midX = 0;
-};
-Bisector BisectorOf(float xa, float ya, float xb, float yb) {
-    Bisector b;
-    const float mx = xa + (xb - xa) * 0.5f, my = ya + (yb - ya) * 0.5f;
-    b.midX = mx;
-    if (yb != ya) {
-        b.slope = -(xb - xa) / (yb - ya);
-        b.intercept = my - mx * b.slope;
-    } else {
-        b.vertical = true;
-    }
-    return b;
+// The centre of the circle through (x1, y1), (x2, y2) and (x3, y3), found
+// from the chords to the first point: where their perpendicular bisectors
+// meet. Computed relative to the first point, with no slopes, so that a
+// chord that is almost parallel to an axis loses no precision. False when
+// the chords are parallel (the points lie on one line).
+bool CircleCentre(float x1, float y1, float x2, float y2, float x3, float y3, float& cx, float& cy) {
+    const float ux = x2 - x1, uy = y2 - y1, vx = x3 - x1, vy = y3 - y1;
+    const float uu = ux * ux + uy * uy, vv = vx * vx + vy * vy;
+    const float d = 2 * (ux * vy - uy * vx);
+    // Parallel up to the sine of the angle between the chords.
+    if (!(std::fabs(d) >= kParallelSine * 2 * std::sqrt(uu) * std::sqrt(vv))) return false;
+    cx = x1 + (vy * uu - uy * vv) / d;
+    cy = y1 + (ux * vv - vx * uu) / d;
+    return std::isfinite(cx) && std::isfinite(cy);
 }
 
 // The parameter dialogue: the group's line until Continue. False when it
@@ -208,11 +208,6 @@ bool SetChord(CircleFigure& f, float x1, float y1, float x2, float y2) {
     f.Y1 = y1;
     f.X2 = x2;
     f.Y2 = y2;
-    const Bisector b = BisectorOf(x1, y1, x2, y2);
-    f.Vertical1 = b.vertical;
-    f.S1 = b.slope;
-    f.C1 = b.intercept;
-    f.Mx12 = b.midX;
     return true;
 }
 
@@ -240,22 +235,8 @@ bool ComputeFigure(CircleFigure& f, const FigurePlane& plane, const Point3& curs
         // A third point on the first fixes no circle: any circle through the
         // first two would do.
         if (x3 == f.X1 && y3 == f.Y1) return false;
-        const Bisector b2 = BisectorOf(f.X1, f.Y1, x3, y3);
         float cx = 0, cy = 0;
-        if (!b2.vertical) {
-            if (!f.Vertical1) {
-                const float d = f.S1 - b2.slope;
-                if (std::fabs(d) < 0.0000001f) return false;
-                cx = (b2.intercept - f.C1) / d;
-            } else {
-                cx = f.Mx12;
-            }
-            cy = b2.slope * cx + b2.intercept;
-        } else {
-            if (f.Vertical1) return false;
-            cx = b2.midX;
-            cy = f.S1 * cx + f.C1;
-        }
+        if (!CircleCentre(f.X1, f.Y1, f.X2, f.Y2, x3, y3, cx, cy)) return false;
         rx = ry = std::sqrt((x3 - cx) * (x3 - cx) + (y3 - cy) * (y3 - cy));
         if (f.Kind == CircleKind::ThreePtArc) {
             // The arc runs from the first point to the third through the

@@ -53,12 +53,8 @@ struct CircleFigure {
     Point3 First;
     // Ellipse: the centre's plane coordinates.
     Point3 FirstInPlane;
-    // Three-point figures: the first two points in plane coordinates and the
-    // perpendicular bisector of the chord between them (y = S1 x + C1, or
-    // the vertical line x = Mx12).
+    // Three-point figures: the first two points in plane coordinates.
     float X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-    bool Vertical1 = false;
-    float S1 = 0, C1 = 0, Mx12 = 0;
     // The last figure computed.
     Point3 Centre;
 };
@@ -70,8 +66,8 @@ float ThreePointRadians(float degrees);   // degrees / 57.29578
 // Starts a figure of `kind` with the group's parameters: its sides and, for
 // every kind but 3PtArc, its start angle and sweep.
 CircleFigure StartFigure(CircleKind kind, const CircleParams& params);
-// Three-point figures: fixes the first two points (plane coordinates) and
-// their bisector. False when they have the same x and y.
+// Three-point figures: fixes the first two points (plane coordinates).
+// False when they have the same x and y.
 bool SetChord(CircleFigure& f, float x1, float y1, float x2, float y2);
 
 // Computes the figure for the cursor point into points 1..Sides+1 of `pts`

@@ -231,6 +231,14 @@ struct WriterState {
 // with dberr::DisplayListFull.
 using DisplayPageSwitch = std::function<int(DisplayList& list, int page)>;
 
+// Where a closed object's centre shows in the display list: (x, y) := its
+// projection through the view the list holds. False when the centre lies
+// behind the near plane; such an object is listed as an open one, with no
+// centre shown. Installed with the display list's paging, so that an object
+// closed by a command is listed as a regeneration lists it; without it a
+// closed object's centre entry keeps (0, 0).
+using CentreProjection = std::function<bool(const Point3& centre, float& x, float& y)>;
+
 struct DrawingDb {
     BinFile file;
     // Position of the 0 word that ends the data; every writer appends here
@@ -244,6 +252,7 @@ struct DrawingDb {
     int64_t RemarkPos = 0;
     int16_t RemarkCode = 0;
     DisplayPageSwitch SwitchPage;
+    CentreProjection ProjectCentre;
 };
 
 // Forgets the open object and the saved state (a drawing was closed).

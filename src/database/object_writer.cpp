@@ -1,5 +1,6 @@
 #include "database/object_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tess {
@@ -186,6 +187,34 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
     return 0;
 }
 
+int TakeCurrentAttributes(DrawingDb& db, DisplayList& list, const CurrentAttributes& attrs) {
+    const int64_t h = db.Open.HeaderPos;
+    if (h < kFirstRecordPos) return dberr::BadOperation;
+    const bool listed = db.Open.StartIndex >= 0;
+    const Spot start = Normalised(db.Open.StartIndex, db.Open.StartPage);
+    if (listed && !Reachable(db, list, start, 5)) return dberr::DisplayListFull;
+
+    BinFile& f = db.file;
+    f.ClearError();
+    Bytes old(kElementHeaderBytes);
+    f.Seek(h);
+    const bool read = f.ReadInto(old.data(), old.size());
+    f.Seek(db.DataEnd);
+    if (!read || f.error) return f.error ? f.error : dberr::Truncated;
+    // The same header with the layer and the five attribute fields renewed.
+    Bytes renewed = HeaderBytes(0, 0, {}, attrs);
+    std::copy(old.begin(), old.begin() + 6, renewed.begin());
+    std::copy(old.begin() + 8, old.begin() + 20, renewed.begin() + 8);
+    if (renewed == old) return 0;
+    if (int err = WriteAt(f, h, renewed)) {
+        Undo(f, h, old, err);
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    f.Seek(db.DataEnd);
+    return listed ? PutAttributeEntries(db, list, Advanced(start, 2), attrs) : 0;
+}
+
 bool AnythingWritten(const DrawingDb& db) {
     return db.Open.HeaderPos > 0 && db.DataEnd - db.Open.HeaderPos > kElementHeaderBytes;
 }
@@ -225,8 +254,16 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
     f.Seek(db.DataEnd);
 
     if (!listed) return 0;
-    if (int err = PutEntry(db, list, start, {dispcode::Start, float(33 - headCode), float(h)}))
+    // The start and centre entries as a regeneration writes them.
+    int16_t listedCode = headCode;
+    float cx = 0, cy = 0;
+    if (closed && db.ProjectCentre && !db.ProjectCentre(centre, cx, cy)) {
+        listedCode = reccode::HeaderOpen;
+        cx = cy = 0;
+    }
+    if (int err = PutEntry(db, list, start, {dispcode::Start, float(33 - listedCode), float(h)}))
         return err;
+    if (int err = PutEntry(db, list, Advanced(start, 1), {dispcode::RefPoint, cx, cy})) return err;
     return PutAttributeEntries(db, list, Advanced(start, 2), attrs);
 }
 

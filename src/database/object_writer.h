@@ -43,11 +43,19 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
 
 // Closes the open object as a closed or an open one: writes the ElementEnd at the end of the data,
 // rewrites the header with code 30/31, the link past the ElementEnd, the
-// centre and the current attributes, and rewrites the object's start, line,
-// fill and layer entries. An object without body is left open and nothing is
-// written (answer 0).
+// centre and the current attributes, and rewrites the object's start,
+// centre, line, fill and layer entries as a regeneration would list them
+// (the centre through db.ProjectCentre). An object without body is left open
+// and nothing is written (answer 0).
 int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& centre,
                 const CurrentAttributes& attrs);
+
+// Gives the object under construction the current attributes, so that what
+// is drawn into it next is drawn as the file will hold it: when its header's
+// layer or attributes differ from `attrs`, they are rewritten in place
+// together with its listed line, fill and layer entries (as a close would
+// rewrite them). Its code, link, reference point and body stay.
+int TakeCurrentAttributes(DrawingDb& db, DisplayList& list, const CurrentAttributes& attrs);
 
 // True when the data end more than 30 bytes after the open header.
 bool AnythingWritten(const DrawingDb& db);

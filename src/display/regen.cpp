@@ -104,6 +104,16 @@ struct ListWriter {
     }
 };
 
+// Where a closed object's centre is listed: its projection. A surface whose
+// centre lies behind the near plane is not treated as a face (false).
+bool ListedCentre(const ViewTransform& t, const Point3& centre, float& x, float& y) {
+    const ProjectedPoint c = ProjectPoint(t, centre);
+    if (c.depth < t.ClipDistance) return false;
+    x = c.x;
+    y = c.y;
+    return true;
+}
+
 inline int Outcode(const PlaneRect& r, float x, float y) {
     return (x < r.PlaneX1 ? 1 : 0) | (y < r.PlaneY1 ? 2 : 0) | (x > r.PlaneX2 ? 4 : 0) |
            (y > r.PlaneY2 ? 8 : 0);
@@ -226,17 +236,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
         case RecordKind::Header: {
             int code = rec.code;
             float rx = 0, ry = 0;
-            if (code == reccode::HeaderClosed) {
-                const ProjectedPoint c = ProjectPoint(t, rec.ref);
-                // A surface whose centre lies behind the near plane is not
-                // treated as a face.
-                if (c.depth < t.ClipDistance) {
-                    code = reccode::HeaderOpen;
-                } else {
-                    rx = c.x;
-                    ry = c.y;
-                }
-            }
+            if (code == reccode::HeaderClosed && !ListedCentre(t, rec.ref, rx, ry)) code = reccode::HeaderOpen;
             if (code == reccode::HeaderBuilding && normal && toMain)
                 Adopt(p.db, rec.pos, out.index, out.page);
             startIndex = out.index;
@@ -416,6 +416,10 @@ void InstallDisplayPaging(DisplayContext& p) {
                                         p.m.listMemory))
             ReportFileError(p, err);
         return 0;
+    };
+    // The list holds the current window's view.
+    p.db.ProjectCentre = [&p](const Point3& centre, float& x, float& y) {
+        return ListedCentre(MakeViewTransform(ViewParamsOf(CurrentWindowRecord(p))), centre, x, y);
     };
 }
 

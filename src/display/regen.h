@@ -130,8 +130,10 @@ ListPosition WalkDisplayList(DisplayContext& p, ListPosition from,
 // Answers 0 or the reading error (the list then ends at the damage).
 int ListWindowView(DisplayContext& p, int w);
 
-// Makes the object writer's appends page through the display-list paging
-// (db.SwitchPage). Every operation here installs it; start-up may too.
+// Connects the object writer to the display list: its appends page through
+// the display-list paging (db.SwitchPage), and a closed object's centre is
+// listed through the current window's view (db.ProjectCentre). Every
+// operation here installs both; start-up may too.
 void InstallDisplayPaging(DisplayContext& p);
 
 // Rdrw side-menu items.

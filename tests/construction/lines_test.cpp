@@ -7,10 +7,13 @@
 #include <tuple>
 #include <vector>
 
+#include "attributes/attributes.h"
+#include "display/regen.h"
 #include "input/rubber_band.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "shell/program.h"
+#include "support/session_script.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -73,6 +76,48 @@ TEST(LineSeries, StartAndThreeEndPointsMakeOnePolylineGrownInPlace) {
                                      {7, 3, -1}, {8, -2, 4}, {-1, 0, 0}};
     EXPECT_EQ(Entries(p.tables.DisplayList.Entries, 5, 11), want);
     EXPECT_EQ(p.tables.DisplayList.ElemCount, 11);
+}
+
+TEST(LineSeries, DrawnAndStoredInTheLineColourChosenBefore) {
+    // Colr, Line Color: row 12; then Line with three typed points. The
+    // object under construction was opened in colour 14, empty or holding a
+    // series drawn before the colour was chosen.
+    const std::string series = test::TypedPoint("-3", "-2", "0") + test::TypedPoint("3", "-2", "0") +
+                               test::TypedPoint("0", "3", "0") + test::CancelPoint() + test::CancelPoint();
+    const std::string colour12 = "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+                                 "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Enter\n";
+    for (const bool seriesBefore : {false, true}) {
+        SCOPED_TRACE(seriesBefore ? "series drawn before" : "empty object");
+        const std::string before = test::TypedPoint("-4", "-4", "0") + test::TypedPoint("4", "-4", "0") +
+                                   test::CancelPoint() + test::CancelPoint();
+        DrawingRig r((seriesBefore ? before : "") + colour12 + series);
+        Program& p = r.p;
+        p.UnitsMode = 36;
+        p.cfg.Blipmode = 0;  // no marks at the points to tell the pictures apart
+        const Point3 centre = p.windows.CurrentPoint;
+        Regenerate(p, 1);
+        if (seriesBefore) LineCommand(p);
+        ASSERT_EQ(r.Records()[0].LineColor, 14);
+        LineColorItem(p, p.attributes);
+        ASSERT_EQ(p.attrs.LineColor, 12);
+        LineCommand(p);
+
+        // The file holds the colour the series was drawn in ...
+        const std::vector<DbRecord> recs = r.Records();
+        ASSERT_EQ(recs.size(), seriesBefore ? 3u : 2u);
+        EXPECT_EQ(recs[0].code, reccode::HeaderBuilding);
+        EXPECT_EQ(recs[0].LineColor, 12);
+        // ... and the object's entries are the ones a regeneration makes
+        // from the file (around the same centre) ...
+        const std::vector<Entry> listed = Entries(p.tables.DisplayList.Entries, 0, 4);
+        const std::vector<uint8_t> shown = p.m.screen.pixels;
+        p.windows.CurrentPoint = centre;
+        Regenerate(p, 1);
+        EXPECT_EQ(Entries(p.tables.DisplayList.Entries, 0, 4), listed);
+        // ... so the picture drawn as the series went is the one the file
+        // shows (lines drawn before keep their look until the next redraw).
+        if (!seriesBefore) EXPECT_TRUE(p.m.screen.pixels == shown);
+    }
 }
 
 TEST(SurfaceCommit, EachFigureBecomesAClosedObjectWithItsCentre) {

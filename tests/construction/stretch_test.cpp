@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "curves/circles.h"
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
@@ -100,6 +101,38 @@ TEST(Stretch, ArcPointsAndTheObjectsCentre) {
     EXPECT_EQ(recs[3].ref, (Point3{6, 5, 2}));
     EXPECT_EQ(recs[4].centre, (Point3{6, 5, 0}));
     EXPECT_EQ(recs[4].points, (std::vector<Point3>{{7, 5, 2}, {6, 6, 0}, {5, 5, 0}, {6, 4, 0}, {7, 5, 2}}));
+}
+
+TEST(Stretch, ANewCircleMovesWholeWithOrWithoutARegeneration) {
+    // PtRadCirc: centre (3, 0, 0), edge (4, 0, 0); the box holds the whole
+    // circle; offset (1, 0.5, 0). The drawing is regenerated before the
+    // circle is drawn, or after.
+    const Point3 d{1, 0.5f, 0};
+    for (const bool regenerateAfter : {false, true}) {
+        SCOPED_TRACE(regenerateAfter ? "regenerated after drawing" : "drawn since the last regeneration");
+        test::ProgramRig r("key Enter\n" + test::TypedPoint("3", "0", "0") + test::TypedPoint("4", "0", "0"));
+        Program& p = r.p;
+        p.UnitsMode = 36;
+        r.OpenScratchDrawing(true);
+        Regenerate(p, 1);
+        PtRadCircCommand(p, p.curves);
+        if (regenerateAfter) Regenerate(p, 1);
+        const std::vector<DbRecord> drawn = r.Records();
+        ASSERT_EQ(drawn.size(), 4u);
+        ASSERT_EQ(drawn[0].ref, (Point3{3, 0, 0}));
+
+        ASSERT_EQ(StretchPoints(p, {1.5f, -1.5f, 4.5f, 1.5f}, d), 0);
+        const std::vector<DbRecord> recs = r.Records();
+        ASSERT_EQ(recs.size(), 4u);
+        EXPECT_EQ(recs[0].ref, (Point3{4, 0.5f, 0}));
+        ASSERT_EQ(recs[1].points.size(), drawn[1].points.size());
+        for (size_t k = 0; k < recs[1].points.size(); ++k) EXPECT_EQ(recs[1].points[k], drawn[1].points[k] + d) << k;
+        // The list shows what a regeneration of the changed file shows.
+        const auto& e = p.tables.DisplayList.Entries;
+        const std::vector<DisplayEntry> updated(e.begin(), e.begin() + p.tables.DisplayList.ElemCount + 1);
+        Regenerate(p, 1);
+        ExpectSameList(updated, {e.begin(), e.begin() + p.tables.DisplayList.ElemCount + 1});
+    }
 }
 
 TEST(Stretch, TheCommandPicksItsBoxOnTheScreen) {

@@ -9,6 +9,7 @@
 #include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
+#include "input/ucs.h"
 #include "shell/program.h"
 #include "support/session_script.h"
 #include "support/test_support.h"
@@ -100,6 +101,13 @@ TEST(CircleFigures, ThreePointFiguresFindTheirCentre) {
     EXPECT_FALSE(FigureIsWhole(cw));
     CircleFigure full = StartFigure(CircleKind::ThreePtCirc, {8, 0, 360});
     EXPECT_TRUE(FigureIsWhole(full));
+
+    // A chord a hair off the X axis (as rounding leaves it) moves the centre
+    // no more than that.
+    CircleFigure hair = StartFigure(CircleKind::ThreePtCirc, {4, 0, 360});
+    ASSERT_TRUE(SetChord(hair, 0, 0, 1, 1));
+    Figure(hair, xy, {2, -1.2e-7f, 0});
+    ExpectNear(hair.Centre, {1, 0, 0});
 
     // Coincident first points are refused; three points on one line give no
     // circle and leave the last figure as it was.
@@ -267,6 +275,48 @@ TEST(CircleCommands, ArcJoinsTheObjectUnderConstruction) {
         EXPECT_EQ(regenerated.Entries[i].Code, listed.Entries[i].Code) << i;
         EXPECT_EQ(regenerated.Entries[i].A, listed.Entries[i].A) << i;
         EXPECT_EQ(regenerated.Entries[i].B, listed.Entries[i].B) << i;
+    }
+}
+
+TEST(CircleCommands, ThreePointFiguresInAThreePointUcs) {
+    // A UCS with its origin at (1, 1, 0), made by 3Point from database
+    // points; the figure's three points typed in database coordinates. The
+    // 3Point axes carry rounding, so a chord along X comes out a hair off it.
+    struct Case {
+        const char* name;
+        void (*command)(EditContext&, CurveSettings&);
+        const char *ucsX, *ucsY;  // the 3Point X and Y points: "x y"
+        Point3 first, second, third, centre;
+    };
+    const Case cases[] = {
+        {"3PtCirc, database directions", ThreePtCircCommand, "2 1", "1 2", {1, 1, 0}, {2, 2, 0}, {3, 1, 0}, {2, 1, 0}},
+        {"3PtArc, database directions", ThreePtArcCommand, "2 1", "1 2", {1, 1, 0}, {2, 2, 0}, {3, 1, 0}, {2, 1, 0}},
+        {"3PtCirc, turned a quarter", ThreePtCircCommand, "1 2", "0 1", {1, 1, 0}, {2, 2, 0}, {3, 1, 0}, {2, 1, 0}},
+        {"3PtArc, off the origin", ThreePtArcCommand, "2 1", "1 2", {4, 0, 0}, {5, 1, 0}, {6, 0, 0}, {5, 0, 0}},
+    };
+    auto typed = [](const Point3& q) {
+        return test::TypedDbPoint(std::to_string(q.x), std::to_string(q.y), std::to_string(q.z));
+    };
+    auto split = [](const char* xy) {
+        const std::string s(xy);
+        const size_t blank = s.find(' ');
+        return test::TypedDbPoint(s.substr(0, blank), s.substr(blank + 1), "0");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurveRig r(test::TypedDbPoint("1", "1", "0") + split(c.ucsX) + split(c.ucsY) + "key Enter\n" +
+                   typed(c.first) + typed(c.second) + typed(c.third));
+        Program& p = r.p;
+        ThreePointItem(p);
+        ASSERT_EQ(r.Win().UcsOrigin, (Point3{1, 1, 0}));
+        c.command(p, p.curves);
+        const std::vector<DbRecord> recs = r.Records();
+        const DbRecord* arc = nullptr;
+        for (const DbRecord& rec : recs)
+            if (rec.code == reccode::Arc) arc = &rec;
+        ASSERT_NE(arc, nullptr);
+        ExpectNear(arc->centre, c.centre, 4e-6f);
+        for (const Point3& q : arc->points) EXPECT_NEAR(PointDistance(q, c.centre), 1, 4e-6f);
     }
 }
 

@@ -48,6 +48,14 @@ HeadingPlace FindHeading(std::string_view name) {
 // and opens on the tool used last.
 constexpr int kPointTools = 15, kCoordsTool = 7;
 
+// Esc, Coords, the entry the keys choose, then the three coordinates.
+std::string CoordsPoint(const std::string& choice, std::string_view x, std::string_view y,
+                        std::string_view z) {
+    std::string s = Keys("Esc") + ChooseInList(kCoordsTool, kPointTools) + choice;
+    for (std::string_view v : {x, y, z}) s.append("type ").append(v).append("\n").append(Keys("Enter"));
+    return s;
+}
+
 }  // namespace
 
 std::string PullDownItem(std::string_view present, std::string_view title, std::string_view item) {
@@ -87,10 +95,11 @@ std::string SideMenuItem(std::string_view heading, std::string_view item) {
 }
 
 std::string TypedPoint(std::string_view x, std::string_view y, std::string_view z) {
-    std::string s = Keys("Esc") + ChooseInList(kCoordsTool, kPointTools);
-    s += Keys("Enter");  // AbsUCS, the first choice
-    for (std::string_view v : {x, y, z}) s.append("type ").append(v).append("\n").append(Keys("Enter"));
-    return s;
+    return CoordsPoint(Keys("Enter"), x, y, z);  // AbsUCS, the first choice
+}
+
+std::string TypedDbPoint(std::string_view x, std::string_view y, std::string_view z) {
+    return CoordsPoint(Keys("D") + Keys("Enter"), x, y, z);  // the letter jumps to DBase
 }
 
 std::string CancelPoint() { return Keys("Esc") + Keys("Down", kPointTools - 1) + Keys("Enter"); }

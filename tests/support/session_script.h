@@ -34,6 +34,9 @@ std::string SideMenuItem(std::string_view heading, std::string_view item);
 // AbsUCS asks for the three coordinates, which are typed as given (in the
 // drawing's units). The point is accepted.
 std::string TypedPoint(std::string_view x, std::string_view y, std::string_view z);
+// The same with Coords, DBase: the coordinates are database coordinates,
+// whatever the window's UCS.
+std::string TypedDbPoint(std::string_view x, std::string_view y, std::string_view z);
 // While a command asks for a point: the point tools' Exit cancels the request.
 std::string CancelPoint();
 
