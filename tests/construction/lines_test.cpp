@@ -116,7 +116,9 @@ TEST(LineSeries, DrawnAndStoredInTheLineColourChosenBefore) {
         EXPECT_EQ(Entries(p.tables.DisplayList.Entries, 0, 4), listed);
         // ... so the picture drawn as the series went is the one the file
         // shows (lines drawn before keep their look until the next redraw).
-        if (!seriesBefore) EXPECT_TRUE(p.m.screen.pixels == shown);
+        if (!seriesBefore) {
+            EXPECT_TRUE(p.m.screen.pixels == shown);
+        }
     }
 }
 
