@@ -60,20 +60,19 @@ int main(int argc, char** argv) {
     app.add_option("--list-memory", listMemoryMb,
                    "megabytes of display list kept in memory before it spills to page files (default 32)")
         ->check(CLI::Range(int64_t{0}, int64_t{1} << 20));
-    app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen")
-        ->check(CLI::ExistingFile);
-    app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot")->check(CLI::ExistingFile);
+    // The files of the modes below are not checked here: a file that cannot
+    // be read is the mode's own one-line failure (exit 1), not a wrong option.
+    app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen");
+    app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot");
     app.add_option("--out", outPath, "the file --plot, --export or --render-printfile writes");
-    app.add_option("--export", picture.Drawing, "make a picture of a window of a drawing, without a screen")
-        ->check(CLI::ExistingFile);
+    app.add_option("--export", picture.Drawing, "make a picture of a window of a drawing, without a screen");
     app.add_option("--format", format, "the picture's format: svg, dxf or png")
         ->check(CLI::IsMember({"svg", "dxf", "png"}));
     app.add_option("--window", picture.Options.window, "the window of --export (1 to 4, default 1)")
         ->check(CLI::Range(1, 4));
     app.add_flag("--hidden", picture.Options.hidden, "svg: closed surfaces painted far to near");
     app.add_flag("--model", picture.Options.model, "dxf: the drawing's 3-D points instead of the view");
-    app.add_option("--render-printfile", render.Printfile, "decode a printfile (.pfl) into a PNG of its dots")
-        ->check(CLI::ExistingFile);
+    app.add_option("--render-printfile", render.Printfile, "decode a printfile (.pfl) into a PNG of its dots");
     app.add_option("--size", size, "svg, png: the picture's size WIDTHxHEIGHT in pixels");
     try {
         app.parse(argc, argv);
@@ -192,8 +191,8 @@ int main(int argc, char** argv) {
         std::string error;
         host = tess::OpenWindowHost(wo, error);
         if (!host) {
-            std::cerr << "tessarine: cannot open a window: " << error
-                      << "\n(use --headless --script FILE without a display)\n";
+            std::cerr << "tessarine: cannot open a window (" << error
+                      << "); --headless --script FILE runs without one\n";
             return 1;
         }
     }

@@ -41,6 +41,9 @@ bool PlayUntilEvent(ScriptPlayer& p, InputState& in, const Screen& s, double& cl
             case ScriptCommand::WindowSize:
                 if (window.resize) window.resize(c.x, c.y);
                 break;
+            case ScriptCommand::FullScreen:
+                if (window.fullscreen) window.fullscreen();
+                break;
             case ScriptCommand::WindowShot:
                 if (!(window.shot ? window.shot(c.path) : SaveScreenPng(s, c.path)))
                     throw ScriptFailed("line " + std::to_string(c.line) + ": cannot write " + c.path);

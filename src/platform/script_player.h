@@ -16,12 +16,13 @@ struct ScriptPlayer {
     bool Done() const { return next >= commands.size(); }
 };
 
-// What only a window can do: take a new size, and save what it shows as it
-// shows it (false when the file cannot be written). Without them (a
-// headless run) a new size is ignored and the window's picture is the
-// screen's.
+// What only a window can do: take a new size, switch to full screen and
+// back, and save what it shows as it shows it (false when the file cannot
+// be written). Without them (a headless run) a new size and the switch are
+// ignored and the window's picture is the screen's.
 struct WindowActions {
     std::function<void(int width, int height)> resize;
+    std::function<void()> fullscreen;
     std::function<bool(const std::string& path)> shot;
 };
 

@@ -87,16 +87,40 @@ void DrawPlacement(DisplayContext& p, const PagePlacement& pl, const WindowRecor
             DrawMode::Xor);
 }
 
-// Writes to the port; false (with the message shown) when a write failed.
-struct PortWriter {
+// The printer port of one print job. The port that cannot be opened, a
+// write that fails and a close that fails are one fault of the printer: it
+// is reported as off line once, and nothing more is sent after it.
+struct PrinterPort {
     UiContext& p;
-    PortStream& port;
+    PortStream stream{};
     bool failed = false;
+
+    bool Open(const PrintSettings& s) {
+        if (stream.Open(p.m.ports, PrintPortName(s.Port)) != 0) OffLine();
+        return !failed;
+    }
     void operator()(std::string_view bytes) {
         if (failed || bytes.empty()) return;
-        if (port.Write(bytes.data(), bytes.size()) != 0) failed = true;
+        if (stream.Write(bytes.data(), bytes.size()) != 0) OffLine();
+    }
+    // Closes the port; true when every byte reached it.
+    bool Close() {
+        if (stream.Close() != 0) OffLine();
+        return !failed;
+    }
+    void OffLine() {
+        if (!failed) ShowOffLine(p);
+        failed = true;
     }
 };
+
+// "Get Printer Ready": true when the user continued and a carriage return
+// reached the open port.
+bool PrinterReady(PrinterPort& port) {
+    if (AskChoice(port.p, "Get Printer Ready < Continue > < Abort >") != "Continue") return false;
+    port("\r");
+    return !port.failed;
+}
 
 std::function<int(int, int)> ScreenColours(const Screen& sc, int x0, int y0) {
     return [&sc, x0, y0](int x, int y) { return std::max(0, GetPixel(sc, x0 + x, y0 + y)); };
@@ -211,16 +235,6 @@ void SelectPrintDriver(UiContext& p) {
     p.cfg.Driver = d;
 }
 
-bool PrinterReady(UiContext& p, PortStream& port) {
-    if (AskChoice(p, "Get Printer Ready < Continue > < Abort >") != "Continue") return false;
-    const char cr = 13;
-    if (port.Write(&cr, 1) != 0) {
-        ShowOffLine(p);
-        return false;
-    }
-    return true;
-}
-
 int SendPrintfileBody(BinFile& f, const std::function<int(std::string_view)>& write) {
     const int64_t length = f.Length();
     std::array<char, 128> block{};
@@ -240,14 +254,10 @@ void PrintPrintfile(UiContext& p, const PrintSettings& s) {
     PopPrompt(p);
     if (chosen == 0) return;
     PushPrompt(p, "Printing ...");
-    PortStream port;
-    BinFile f;
+    PrinterPort port{p};
     int err = 0;
-    bool reported = false;  // the printer was already reported off line
-    if (port.Open(p.m.ports, PrintPortName(s.Port)) != 0) {
-        ShowOffLine(p);
-        reported = true;
-    } else if (PrinterReady(p, port)) {
+    if (port.Open(s) && PrinterReady(port)) {
+        BinFile f;
         err = f.Open(p.m.fs, p.picker.ChosenPath, OpenMode::Read);
         std::string head;
         if (err == 0) {
@@ -256,24 +266,18 @@ void PrintPrintfile(UiContext& p, const PrintSettings& s) {
         }
         if (err == 0) {
             p.cfg.Driver = DecodePrintDriver(head);
-            bool portFailed = false;
             err = SendPrintfileBody(f, [&](std::string_view b) {
-                const int e = port.Write(b.data(), b.size());
-                portFailed = e != 0;
-                return e;
+                port(b);
+                return port.failed ? fileerr::DeviceIo : 0;
             });
-            if (portFailed) {
-                ShowOffLine(p);
-                reported = true;
-                err = 0;
-            }
+            // A port that failed is reported as the printer, not as a file.
+            if (port.failed) err = 0;
         }
         f.Close();
     }
-    const int closed = port.Close();
+    port.Close();
     PopPrompt(p);
     if (err != 0) ShowFileError(p, err);
-    else if (closed != 0 && !reported) ShowOffLine(p);
 }
 
 int WritePrintfileTiles(DisplayContext& p, int w, const PrintDriver& d, const PrintLayout& L, BinFile& f,
@@ -478,16 +482,12 @@ void QuickPrint(DisplayContext& p, const PrintSettings& s) {
     const int h = Cint((pl.px - pl.L) / hUnit);
     const int v = Cint((pl.py - 8) / vUnit);
 
-    PortStream port;
-    if (port.Open(p.m.ports, PrintPortName(s.Port)) != 0) {
-        ShowOffLine(p);
+    PrinterPort out{p};
+    if (!out.Open(s)) return;
+    if (!PrinterReady(out)) {
+        out.Close();
         return;
     }
-    if (!PrinterReady(p, port)) {
-        port.Close();
-        return;
-    }
-    PortWriter out{p, port};
     std::string setup = CodeOf(d.SetupCode);
     if (hp)
         setup += std::string(1, kEsc) + "*p" + std::to_string(8 * h) + "X" + std::string(1, kEsc) + "*p" +
@@ -518,8 +518,7 @@ void QuickPrint(DisplayContext& p, const PrintSettings& s) {
             }
     }
     out(CodeOf(d.FormFeedCode));
-    const int closed = port.Close();
-    if (out.failed || closed != 0) ShowOffLine(p);
+    out.Close();
 }
 
 void PrintMenu(InputContext& p, PrintSettings& s, HidingState& h) {

@@ -14,7 +14,6 @@ struct DisplayContext;
 struct InputContext;
 struct HidingState;
 class BinFile;
-class PortStream;
 
 // Output, Driver: asks every field of the driver in force and saves it as
 // NAME.prd in the current directory.
@@ -24,9 +23,6 @@ void SelectPrintDriver(UiContext& p);
 // Output, Print: the print menu until its Exit item.
 void PrintMenu(InputContext& p, PrintSettings& s, HidingState& h);
 
-// "Get Printer Ready": true when the user continued and a carriage return
-// reached the open port.
-bool PrinterReady(UiContext& p, PortStream& port);
 // Copies a printfile after its driver record to `write` in blocks of 128
 // bytes and then the rest; answers 0 or the first error (reading or writing).
 int SendPrintfileBody(BinFile& f, const std::function<int(std::string_view)>& write);

@@ -122,10 +122,13 @@ std::string PrintStatusLine(const PrintDriver& d, const PrintSettings& s) {
     put(1, " Printer = " + FixedField(d.Name, 8));
     put(20, " Port = " + PrintPortName(s.Port));
     put(35, s.ShadeMode == 2 ? "Shade = Yes" : "Shade = No ");
-    // A driver without a resolution has no width in inches to show.
+    // A driver without a resolution has no width in inches to show. The
+    // width is shown to a thousandth of an inch: in full (.4166667 for 100
+    // columns at 240) it could run past the 80th column.
     const float inches =
         d.ColumnsPerInch > 0 ? static_cast<float>(d.TotalPinColumns) / static_cast<float>(d.ColumnsPerInch) : 0.0f;
-    put(50, "D.P.I. = " + StrInt(d.ColumnsPerInch) + " Width = " + StrNum(inches) + "\"");
+    const float shown = static_cast<float>(Cint(static_cast<double>(inches) * 1000) / 1000.0);
+    put(50, "D.P.I. = " + StrInt(d.ColumnsPerInch) + " Width = " + StrNum(shown) + "\"");
     return line;
 }
 

@@ -18,9 +18,13 @@ Program::Program(Machine& machine) : EditorContext(machine) {
 }
 
 int RunProgram(Machine& m) {
+    // The hint that the mouse is off is given once a run of the executable,
+    // restarts included: the one piece of state a restart hands on.
+    bool mouseHintShown = false;
     for (;;) {
         // A restart throws the whole state away and starts again.
         Program p(m);
+        p.ui.MouseHintShown = mouseHintShown;
         // Page files are a cache of this run: they go whatever way it ends.
         struct PageFileCleanup {
             Program& p;
@@ -30,6 +34,7 @@ int RunProgram(Machine& m) {
             StartUp(p);
             MainLoop(p);
         } catch (const RestartProgram&) {
+            mouseHintShown = p.ui.MouseHintShown;
             continue;
         } catch (const EndProgram& e) {
             return e.exitCode;

@@ -161,6 +161,9 @@ void QuitWithoutAsking(Program& p) {
         else CloseDrawingFile(p);
     }
     p.shell.Quitting = true;
+    // Before the first run's screen-mode box has been answered there are no
+    // settings to keep: the next start asks for the mode again.
+    if (!p.shell.ConfigLoaded) return;
     AttributesToConfig(p);
     WriteConfigFile(p.m.fs, kConfigFileName, p.cfg);
 }

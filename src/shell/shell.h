@@ -29,7 +29,8 @@ void MainStatus(Program& p);
 void QuitSequence(Program& p);
 // Ends the program as a confirmed quit would, without asking (the window was
 // closed): the drawing is settled, a working copy is copied home, the
-// configuration is written.
+// configuration is written (not in a first run, whose screen mode is still
+// to be chosen).
 void QuitWithoutAsking(Program& p);
 
 // Unless quitting: the screen-mode box (Escape counts as acceptance in the

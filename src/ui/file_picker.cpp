@@ -21,6 +21,11 @@ constexpr char kCutMark = static_cast<char>(175);
 
 BoxRecord& PickerBox(UiContext& p) { return p.picker.Box; }
 
+// A row shows up to the 16 characters of a list entry (a layer's name and
+// state, a measurement unit), which reach past the frame on the right: the
+// last pixel column a row can touch.
+int RowReach(const BoxRecord& b) { return (b.TextCol - 1 + kDirEntryChars) * 8 - 1; }
+
 const char* Extension(int mode) {
     switch (mode) {
         case picker::Drawings: return "GVF";
@@ -85,7 +90,8 @@ void DrawList(UiContext& p) {
     PickerState& ps = p.picker;
     Screen& s = p.m.screen;
     p.m.host.ShowPointer(false);
-    ClearArea(s, 48, 48, 143, 143);
+    const BoxRecord& b = PickerBox(p);
+    ClearArea(s, 48, 48, std::max<int>(143, RowReach(b)), 143);
     for (int r = 1; r <= std::min(ps.Count - ps.Top + 1, kRows); ++r)
         WriteText(s, r + 6, 7, EntryText(p, ps.Top + r - 1), RoleColour(p, ColourRole::MenuText));
 }
@@ -219,11 +225,16 @@ int FilePicker(UiContext& p, int mode) {
 
     PixelBlock save;
     const int shadow = RoleColour(p, ColourRole::ShadowLine);
+    // The rows reach past the frame and its shadow; what lies there goes
+    // back when the box closes, as what lies under the box does.
+    const int spillLeft = b.Right - 3;
+    const PixelBlock spill = SaveBlock(p.m.screen, spillLeft, b.Top, std::max<int>(b.Right, RowReach(b)), b.Bottom);
     DrawBox(p, b, {}, save, shadow);
     Show(p, start);
     auto close = [&] {
         ToggleHighlight(p, b);
         CloseBox(p, b, save, shadow);
+        PutBlock(p.m.screen, spill, spillLeft, b.Top);
     };
     for (;;) {
         Event e = WaitEvent(p);

@@ -163,7 +163,7 @@ TEST(Export, RefusesWhatItCannotMakeAndLeavesNoFile) {
     const Case cases[] = {
         {"--export " + r.At("CUT.gvf") + " --format svg --out " + r.At("X.svg"), 1},
         {r.Export("svg", "X.svg", " --window 3"), 1},
-        {"--export " + r.At("NONE.gvf") + " --format svg --out " + r.At("X.svg"), 2},
+        {"--export " + r.At("NONE.gvf") + " --format svg --out " + r.At("X.svg"), 1},
         {r.Export("dxf", "X.svg", " --hidden"), 2},
         {r.Export("svg", "X.svg", " --model"), 2},
         {r.Export("png", "X.svg", " --size 10by10"), 2},

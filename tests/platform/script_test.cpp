@@ -24,6 +24,7 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"type\n", "line 1: type needs a text"},
         {"window 0 480\n", "line 1: window needs a width and a height in pixels"},
         {"wshot\n", "line 1: wshot needs a file name"},
+        {"fullscreen on\n", "line 1: fullscreen takes no argument"},
     };
     for (const Case& c : cases) {
         ScriptParseResult r = ParseScript(c.script);

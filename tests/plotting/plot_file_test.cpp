@@ -87,7 +87,7 @@ TEST(PlotCommandLine, RefusesWhatItCannotPlot) {
     const Case cases[] = {
         {"--plot " + r.At("PART.gvf") + " --driver " + r.At("NOSTEP.PLD") + " --out " + r.At("X.HPG"), 1},
         {"--plot " + r.At("PEN8.PLD") + " --driver " + r.At("PEN8.PLD") + " --out " + r.At("X.HPG"), 1},
-        {"--plot " + r.At("PART.gvf") + " --driver " + r.At("MISSING.PLD") + " --out " + r.At("X.HPG"), 2},
+        {"--plot " + r.At("PART.gvf") + " --driver " + r.At("MISSING.PLD") + " --out " + r.At("X.HPG"), 1},
         {"--plot " + r.At("PART.gvf") + " --out " + r.At("X.HPG"), 2},
         {"--driver " + r.At("PEN8.PLD") + " --out " + r.At("X.HPG"), 2},
     };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/binfile.h"
+#include "database/numerics.h"
 #include "platform/files.h"
 #include "printing/print_commands.h"
 #include "support/test_support.h"
@@ -210,6 +211,22 @@ TEST(PrintStatus, PortsCycleAndTheLineShowsTheDriver) {
     EXPECT_EQ(line.substr(19, 12), " Port = Com2");
     EXPECT_EQ(line.substr(34, 11), "Shade = Yes");
     EXPECT_EQ(line.substr(49, 26), "D.P.I. =  300 Width =  8\" ");
+
+    // The width to a thousandth of an inch, so that the longest numbers a
+    // driver can hold still end in the inch sign within the 80 columns.
+    struct Case {
+        int columns, perInch;
+        const char* shown;
+    } cases[] = {
+        {100, 240, "D.P.I. =  240 Width =  .417\""},
+        {32767, 13, "D.P.I. =  13 Width =  2520.539\""},
+        {-32767, 13, "D.P.I. =  13 Width = -2520.539\""},
+        {32767, 99, "D.P.I. =  99 Width =  330.98\""},
+    };
+    for (const Case& c : cases) {
+        const std::string row = PrintStatusLine(Driver("HP", 1, c.columns, c.perInch, c.perInch), PrintSettings{});
+        EXPECT_EQ(Trim(row.substr(49)), c.shown);
+    }
 }
 
 TEST(PrintfileLoader, RefusesDamagedFiles) {

@@ -102,12 +102,19 @@ TEST(PrintPrintfile, AbortAtTheReadyCheckSendsNothing) {
     EXPECT_EQ(EncodePrintDriver(r.p.cfg.Driver), EncodePrintDriver(before));
 }
 
-TEST(PrintPrintfile, APrinterThatFailsIsReportedOffLine) {
-    PrintRig r(kEnter + kEnter + "text $D/m.txt\n" + kEnter);
-    ASSERT_TRUE(MapPort(r.p.m.ports, "LPT1=|false"));
-    test::WriteHostFile(r.dir + "/PIC.pfl", EncodePrintDriver(Laser(800)) + std::string(5000, 'x'));
-    PrintPrintfile(r.p, PrintSettings{});
-    EXPECT_EQ(FirstRow(r.File("m.txt")), "Printer Off Line! < Continue >");
+TEST(PrintPrintfile, APrinterThatFailsIsReportedOffLineOnce) {
+    // A command that ends at once fails a later write; a device that takes
+    // no bytes fails the ready check's first one. A second message would
+    // show in again.txt.
+    for (const char* target : {"|false", "/dev/full"}) {
+        SCOPED_TRACE(target);
+        PrintRig r(kEnter + kEnter + "text $D/m.txt\n" + kEnter + "text $D/again.txt\n" + kEnter);
+        ASSERT_TRUE(MapPort(r.p.m.ports, std::string("LPT1=") + target));
+        test::WriteHostFile(r.dir + "/PIC.pfl", EncodePrintDriver(Laser(800)) + std::string(5000, 'x'));
+        PrintPrintfile(r.p, PrintSettings{});
+        EXPECT_EQ(FirstRow(r.File("m.txt")), "Printer Off Line! < Continue >");
+        EXPECT_EQ(FirstRow(r.File("again.txt")), "");
+    }
 }
 
 // The printfile of the line, made tile by tile, shows the line where the

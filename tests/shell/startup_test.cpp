@@ -9,6 +9,7 @@
 #include "support/screen_image.h"
 #include "support/session_script.h"
 #include "support/test_support.h"
+#include "support/window_like_host.h"
 
 namespace tess {
 namespace {
@@ -36,6 +37,24 @@ TEST(StartUp, ChoosingVgaRestartsWithSixtyRows) {
     EXPECT_EQ(Row(rig, 1).substr(0, 40), "  File    Edit   Output  System   Help  ");
     EXPECT_EQ(Row(rig, 60).substr(0, 14), " Drawing = C:\\");
     EXPECT_EQ(test::ReadHostFile(dir + "/vexal.def")[18], 12);
+}
+
+TEST(StartUp, ClosingTheWindowKeepsTheSettingsOnlyOnceTheModeIsChosen) {
+    struct Case {
+        const char* script;
+        bool kept;
+    } cases[] = {
+        {"key Enter\n", false},                            // closed in the first run's screen-mode box
+        {"key Enter\nkey Enter\nkey Enter\n", true},  // closed at the menus after the restart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        test::TempDir dir;
+        test::HeadlessRig rig(dir.path, c.script);
+        test::WindowLikeHost closing(*rig.host, true);
+        EXPECT_EQ(test::RunProgramScript(rig, closing), kExitQuit);
+        EXPECT_EQ(std::filesystem::exists(dir.path + "/vexal.def"), c.kept);
+    }
 }
 
 TEST(StartUp, QuitAsksAndNoGoesBack) {

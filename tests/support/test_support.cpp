@@ -57,6 +57,11 @@ namespace tess::test {
 
 int RunProgramScript(HeadlessRig& rig) { return RunProgram(*rig.machine); }
 
+int RunProgramScript(HeadlessRig& rig, Host& host) {
+    const auto m = std::unique_ptr<Machine>(new Machine{host, {}, rig.machine->fs, rig.machine->ports});
+    return RunProgram(*m);
+}
+
 }  // namespace tess::test
 
 #include "construction/lines.h"

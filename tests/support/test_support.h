@@ -31,6 +31,9 @@ namespace tess::test {
 // Runs the whole program on a script in a directory; answers its exit code.
 // The rig keeps the screen as the program left it.
 int RunProgramScript(HeadlessRig& rig);
+// The same through another host that forwards to the rig's (one that
+// looks like a window, say).
+int RunProgramScript(HeadlessRig& rig, Host& host);
 
 }  // namespace tess::test
 

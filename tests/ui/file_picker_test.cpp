@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ui/file_picker.h"
+
+#include "database/config.h"
+#include "database/layer_file.h"
 #include "shell/directory_settings.h"
 #include "shell/menus.h"
 #include "ui/prompt.h"
@@ -91,6 +94,41 @@ TEST(SelectMeasurement, OpensOnTheCurrentUnitAndCancelStillSetsUnits) {
     SelectMeasurement(r.p);  // Escape
     EXPECT_EQ(r.p.UnitsMode, 0);
     EXPECT_FLOAT_EQ(r.p.cfg.Units.FractionStep, 1.0f);
+}
+
+// The rows reach past the frame (a layer's state, a unit's last
+// characters): closing the box puts back every pixel the list touched,
+// whatever was scrolled or chosen.
+TEST(FilePicker, ClosingPutsBackAllItsRowsCovered) {
+    struct Case {
+        int mode;
+        int downs;  // Down keys first (past row 12 they scroll)
+        const char* then;
+    };
+    const Case cases[] = {
+        {picker::LayerSelect, 0, "key Esc\n"},
+        {picker::LayerSelect, 13, "key Enter\n"},  // scrolled, then a layer chosen
+        {picker::LayerLock, 1, "key Enter\nkey Esc\n"},
+        {picker::Measurement, 14, "key Esc\n"},
+    };
+    for (const Case& c : cases) {
+        std::string keys;
+        for (int k = 0; k < c.downs; ++k) keys += "key Down\n";
+        keys += c.then;
+        SCOPED_TRACE(keys);
+        PickerRig r(keys);
+        r.NewDrawing("LAYERS");
+        for (int k = 1; k <= 14; ++k)
+            ASSERT_EQ(WriteLayerRecord(r.p.drawing.LayerFile, k, {"Layer " + std::to_string(k), 'X'}), 0);
+        const auto& list = MeasurementList();
+        for (int i = 0; i < kMeasurementCount; ++i)
+            SetDirEntry(r.p.tables.DirEntries, i + 1, list[i] + kEndMarker);
+        std::vector<uint8_t>& pixels = r.p.m.screen.pixels;
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i % 7 + i / Screen::kWidth % 5);
+        const std::vector<uint8_t> before = pixels;
+        FilePicker(r.p, c.mode);
+        EXPECT_TRUE(pixels == before);
+    }
 }
 
 }  // namespace

@@ -7,37 +7,11 @@
 #include "platform/headless/script.h"
 #include "shell/program.h"
 #include "support/test_support.h"
+#include "support/window_like_host.h"
 #include "ui/prompt.h"
 
 namespace tess {
 namespace {
-
-// The script host as a window would be seen: everything is forwarded, only
-// Headless() says no.
-class WindowLike final : public Host {
-public:
-    explicit WindowLike(Host& h) : h_(h) {}
-    void Present(Screen& s) override { h_.Present(s); }
-    void Idle(Screen& s) override { h_.Idle(s); }
-    bool KeyAvailable(Screen& s) override { return h_.KeyAvailable(s); }
-    KeyPress ReadKey(Screen& s) override { return h_.ReadKey(s); }
-    bool ShiftDown() override { return h_.ShiftDown(); }
-    bool ScrollLock() override { return h_.ScrollLock(); }
-    void FlushKeys() override { h_.FlushKeys(); }
-    bool MouseReset() override { return h_.MouseReset(); }
-    void ShowPointer(bool shown) override { h_.ShowPointer(shown); }
-    void MousePosition(int& x, int& y) override { h_.MousePosition(x, y); }
-    void SetMousePosition(int x, int y) override { h_.SetMousePosition(x, y); }
-    int MouseButtons() override { return h_.MouseButtons(); }
-    int MousePresses() override { return h_.MousePresses(); }
-    void MouseMotion(int& dx, int& dy) override { h_.MouseMotion(dx, dy); }
-    double Clock() override { return h_.Clock(); }
-    void Pause(Screen& s, double seconds) override { h_.Pause(s, seconds); }
-    bool Headless() const override { return false; }
-
-private:
-    Host& h_;
-};
 
 TEST(MouseHint, FirstClickWithoutMouseTellsHowOnceAndOnlyInTheWindow) {
     for (bool window : {true, false}) {
@@ -46,7 +20,7 @@ TEST(MouseHint, FirstClickWithoutMouseTellsHowOnceAndOnlyInTheWindow) {
         // second click shows nothing.
         test::ProgramRig r(std::string("click 100 100\ntext $D/hint.txt\n") + (window ? "key Enter\n" : "") +
                            "type A\nclick 100 100\ntype B\n");
-        WindowLike host(*r.rig.host);
+        test::WindowLikeHost host(*r.rig.host);
         Machine m{window ? static_cast<Host&>(host) : *r.rig.host, {}, r.p.m.fs, {}};
         UiContext p(m);
         p.cfg = r.p.cfg;
@@ -57,6 +31,23 @@ TEST(MouseHint, FirstClickWithoutMouseTellsHowOnceAndOnlyInTheWindow) {
         const std::string shown = test::ReadHostFile(r.dir + "/hint.txt");
         EXPECT_EQ(shown.rfind("Mouse is off: System, Mouse, Microsoft < Continue >", 0) == 0, window) << shown;
     }
+}
+
+TEST(MouseHint, ARestartDoesNotBringItBack) {
+    // First run: a click at the sign-on box brings the hint (Enter takes it
+    // away), Enter closes the box, Enter in the screen-mode box restarts;
+    // a click at the sign-on box after the restart shows nothing.
+    const std::string dir = test::FreshDir();
+    test::HeadlessRig rig(dir,
+                          "click 100 100\ntext $D/first.txt\nkey Enter\nkey Enter\nkey Enter\n"
+                          "click 100 100\ntext $D/second.txt\nkey Enter\n");
+    test::WindowLikeHost host(*rig.host);
+    EXPECT_EQ(test::RunProgramScript(rig, host), kExitScriptEnded);
+    const char* hint = "Mouse is off: System, Mouse, Microsoft";
+    EXPECT_EQ(test::ReadHostFile(dir + "/first.txt").rfind(hint, 0), 0u);
+    const std::string second = test::ReadHostFile(dir + "/second.txt");
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.find(hint), std::string::npos) << second.substr(0, 80);
 }
 
 }  // namespace

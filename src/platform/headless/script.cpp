@@ -101,6 +101,9 @@ ScriptParseResult ParseScript(const std::string& text) {
                 cmd.y < 1 || cmd.x > 16384 || cmd.y > 16384)
                 return fail("window needs a width and a height in pixels");
             cmd.kind = ScriptCommand::WindowSize;
+        } else if (verb == "fullscreen") {
+            if (!TrimView(rest).empty()) return fail("fullscreen takes no argument");
+            cmd.kind = ScriptCommand::FullScreen;
         } else if (verb == "shot" || verb == "text" || verb == "wshot") {
             std::string_view path = TrimView(rest);
             if (path.empty()) return fail(std::string(verb) + " needs a file name");

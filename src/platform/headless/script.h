@@ -9,6 +9,9 @@
 //   wait SECONDS    advance the clock
 //   shot FILE.png   save the screen as a PNG
 //   text FILE.txt   save the text layer as UTF-8
+//   window W H      the window takes the size W x H (a window only)
+//   wshot FILE.png  save the window's picture as it shows it
+//   fullscreen      switch to full screen and back, as Alt+Enter (a window only)
 //
 // Blank lines and lines starting with "#" are ignored.
 #pragma once
@@ -21,7 +24,7 @@
 namespace tess {
 
 struct ScriptCommand {
-    enum Kind { Key, Type, Click, RightClick, Move, Scroll, Wait, Shot, Text, WindowSize, WindowShot } kind = Key;
+    enum Kind { Key, Type, Click, RightClick, Move, Scroll, Wait, Shot, Text, WindowSize, WindowShot, FullScreen } kind = Key;
     int line = 0;
     std::vector<KeyStroke> keys;  // Key (one) and Type (several)
     int x = 0, y = 0;             // Click, RightClick, Move; WindowSize: width, height

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <vector>
@@ -97,6 +98,12 @@ int SetOneScan(SDL_Scancode sc) {
     }
 }
 
+// Video drivers that show nothing on any screen.
+bool InvisibleVideoDriver(const char* name) {
+    return SDL_strcasecmp(name, "offscreen") == 0 || SDL_strcasecmp(name, "dummy") == 0 ||
+           SDL_strcasecmp(name, "evdev") == 0;
+}
+
 // A small arrow pointer, drawn over the picture (never into the frame buffer).
 constexpr const char* kPointer[] = {
     "X.........", "XX........", "XWX.......", "XWWX......", "XWWWX.....", "XWWWWX....",
@@ -107,6 +114,7 @@ constexpr const char* kPointer[] = {
 class WindowHost final : public Host {
 public:
     ~WindowHost() override {
+        if (enlarged_) SDL_DestroyTexture(enlarged_);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -114,26 +122,32 @@ public:
     }
 
     bool Init(const WindowOptions& o, std::string& error) {
+        // With neither an X nor a Wayland display named there is nothing to
+        // show a window on (and probing for one only adds messages of the
+        // display libraries), unless a video driver is asked for by name.
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+            error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = SDL_GetError();
             return false;
         }
-        int scale = o.scale < 1 ? 1 : o.scale;
-        window_ = SDL_CreateWindow("Tessarine-3D", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   640 * scale, 480 * scale,
-                                   SDL_WINDOW_RESIZABLE | (o.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-        if (!window_) {
+        // Without a display SDL falls back to a driver that draws nowhere;
+        // the program would then run unseen until killed. Such a driver is
+        // used only when asked for by name (SDL_VIDEODRIVER).
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (driver && InvisibleVideoDriver(driver) && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            error = "no display to show it on";
+            return false;
+        }
+        const int scale = o.scale < 1 ? 1 : o.scale;
+        windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale, 480 * scale};
+        if (!OpenWindow(o.fullscreen)) {
             error = SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) {
-            error = SDL_GetError();
-            return false;
-        }
-        // Every mode is shown on a 4:3 monitor: 640 x 200 and 640 x 350 pixels are taller than wide.
-        SDL_RenderSetLogicalSize(renderer_, 640, 480);
         SDL_ShowCursor(SDL_DISABLE);
         script_.commands = o.script;
         scripted_ = o.scripted;
@@ -144,12 +158,6 @@ public:
         bool pointerChanged = in_.pointerShown != shownPointer_ ||
                               (in_.pointerShown && (in_.mouseX != shownX_ || in_.mouseY != shownY_));
         if (!s.dirty && !pointerChanged && texHeight_ == s.height) return;
-        if (!texture_ || texHeight_ != s.height) {
-            if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, Screen::kWidth, s.height);
-            texHeight_ = s.height;
-        }
         Render(s);
         SDL_RenderPresent(renderer_);
         s.dirty = false;
@@ -159,43 +167,92 @@ public:
     }
 
     // Draws the screen (and the pointer) into the renderer without
-    // presenting it: whole multiples centred where the window allows,
-    // otherwise filtered to the 4:3 picture.
+    // presenting it: on a 4:3 picture as large as the window allows, scaled
+    // sharply (window_scaling.h).
     void Render(const Screen& s) {
-        rgb_.resize(static_cast<size_t>(Screen::kWidth) * s.height);
-        for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = s.paletteRgb[s.pixels[i] & 15];
-        if (in_.pointerShown) DrawPointer(s.height);
-        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), Screen::kWidth * 4);
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        const bool whole = WholeScaling(w, h, s.height);
-        SDL_RenderSetIntegerScale(renderer_, whole ? SDL_TRUE : SDL_FALSE);
-        SDL_SetTextureScaleMode(texture_, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    }
-
-    // The window's picture as it shows it, into a PNG file.
-    bool SaveWindowPicture(const Screen& s, const std::string& path) {
         if (!texture_ || texHeight_ != s.height) {
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          Screen::kWidth, s.height);
             texHeight_ = s.height;
         }
+        rgb_.resize(static_cast<size_t>(Screen::kWidth) * s.height);
+        for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = s.paletteRgb[s.pixels[i] & 15];
+        if (in_.pointerShown) DrawPointer(s.height);
+        SDL_UpdateTexture(texture_, nullptr, rgb_.data(), Screen::kWidth * 4);
+        // The size is asked every time, and the renderer's viewport set to
+        // the whole window again: a switch to full screen or a resize need
+        // not have been announced by an event yet (without a window manager
+        // it may never be), and the renderer would go on drawing into the
+        // old size.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        picture_ = PlacePicture(w, h, s.height);
+        SDL_Texture* shown = Enlarged(s.height);
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect to{picture_.x, picture_.y, picture_.width, picture_.height};
+        SDL_RenderCopy(renderer_, shown, nullptr, &to);
+    }
+
+    // The screen enlarged by the picture's whole multiples, to be reduced
+    // smoothly to the picture; the screen itself when the picture is a whole
+    // multiple of it (or the enlargement cannot be made: then it is only
+    // filtered).
+    SDL_Texture* Enlarged(int rows) {
+        const int ew = Screen::kWidth * picture_.wholeX, eh = rows * picture_.wholeY;
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        if (ew == picture_.width && eh == picture_.height) return texture_;
+        if (!enlarged_ || enlargedW_ != ew || enlargedH_ != eh) {
+            if (enlarged_) SDL_DestroyTexture(enlarged_);
+            enlarged_ = SDL_RenderTargetSupported(renderer_)
+                            ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_TARGET, ew, eh)
+                            : nullptr;
+            enlargedW_ = ew;
+            enlargedH_ = eh;
+            if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+        }
+        if (!enlarged_ || SDL_SetRenderTarget(renderer_, enlarged_) != 0) {
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+            return texture_;
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return enlarged_;
+    }
+
+    // The window's picture as it shows it, into a PNG file.
+    bool SaveWindowPicture(const Screen& s, const std::string& path) {
         Render(s);
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
-        // Read back through the whole output, not the logical area.
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
         const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_XRGB8888, pixels.data(), w * 4) == 0;
-        SDL_RenderSetLogicalSize(renderer_, 640, 480);
         SDL_RenderPresent(renderer_);
         for (uint32_t& px : pixels) px &= 0xFFFFFF;
         std::string png;
         return read && EncodeRgbPng(w, h, pixels, png) && ReplaceHostFile(path, png) == 0;
+    }
+
+    // A place in the window (in the window's own coordinates) as a screen
+    // pixel, kept on the screen.
+    void WindowToScreen(int wx, int wy, int& x, int& y) const {
+        double sx = 1, sy = 1;
+        OutputScale(sx, sy);
+        const double px = wx * sx, py = wy * sy;
+        const double w = std::max(1, picture_.width), h = std::max(1, picture_.height);
+        x = std::clamp(static_cast<int>((px - picture_.x) * Screen::kWidth / w), 0, Screen::kWidth - 1);
+        y = std::clamp(static_cast<int>((py - picture_.y) * height_ / h), 0, height_ - 1);
+    }
+    // The renderer's pixels per unit of the window's coordinates (more than
+    // one on a high-density display).
+    void OutputScale(double& sx, double& sy) const {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+        sx = ww > 0 && ow > 0 ? static_cast<double>(ow) / ww : 1.0;
+        sy = wh > 0 && oh > 0 ? static_cast<double>(oh) / wh : 1.0;
     }
 
     void Idle(Screen& s) override {
@@ -209,6 +266,10 @@ public:
                 SDL_SetWindowSize(window_, w, h);
                 Pump(0);
                 texHeight_ = -1;
+            };
+            window.fullscreen = [this] {
+                ToggleFullScreen();
+                Pump(0);
             };
             window.shot = [this, &s](const std::string& path) { return SaveWindowPicture(s, path); };
             if (!PlayUntilEvent(script_, in_, s, scriptClock_, window)) throw ScriptExhausted();
@@ -252,12 +313,12 @@ public:
         MovePointer(in_, x, y);
         if (!scripted_) {
             // Move the host pointer too, so the next motion starts from here.
-            float lx = static_cast<float>(in_.mouseX);
-            float ly = static_cast<float>(in_.mouseY) * 480.0f / static_cast<float>(height_);
-            int wx = 0, wy = 0;
-            SDL_RenderLogicalToWindow(renderer_, lx, ly, &wx, &wy);
+            const double px = picture_.x + (in_.mouseX + 0.5) * picture_.width / Screen::kWidth;
+            const double py = picture_.y + (in_.mouseY + 0.5) * picture_.height / std::max(1, height_);
+            double sx = 1, sy = 1;
+            OutputScale(sx, sy);
             ignoreWarp_ = true;
-            SDL_WarpMouseInWindow(window_, wx, wy);
+            SDL_WarpMouseInWindow(window_, static_cast<int>(px / sx), static_cast<int>(py / sy));
         }
     }
     int MouseButtons() override {
@@ -309,6 +370,50 @@ private:
         }
     }
 
+    // Opens the window (full screen: without a frame over the whole of its
+    // display; otherwise with the size and place it had) with its renderer,
+    // in place of the one open. False, with the old window kept, when it
+    // cannot be made.
+    bool OpenWindow(bool fullScreen) {
+        SDL_Rect at = windowed_;
+        if (fullScreen && SDL_GetDisplayBounds(window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0, &at) != 0)
+            at = windowed_;
+        SDL_Window* window = SDL_CreateWindow("Tessarine-3D", at.x, at.y, at.w, at.h,
+                                              fullScreen ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+        if (!window) return false;
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer) {
+            SDL_DestroyWindow(window);
+            return false;
+        }
+        if (enlarged_) SDL_DestroyTexture(enlarged_);
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+        enlarged_ = texture_ = nullptr;
+        window_ = window;
+        renderer_ = renderer;
+        fullScreen_ = fullScreen;
+        texHeight_ = -1;  // forces a repaint at the next present
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        picture_ = PlacePicture(w, h, height_);  // mouse events may come before the next picture
+        return true;
+    }
+
+    // Full screen and back. The window is made anew, frameless over the
+    // display, rather than switched: a switch is carried out by the window
+    // manager, and without one the window keeps its size while SDL takes it
+    // for the full screen's, drawing the picture out of place.
+    void ToggleFullScreen() {
+        if (!fullScreen_) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        }
+        OpenWindow(!fullScreen_);
+    }
+
     // Takes the host's events into the input state, waiting up to `ms` for the first.
     void Pump(int ms) {
         SDL_Event e;
@@ -331,9 +436,7 @@ private:
             case SDL_KEYDOWN: {
                 const SDL_Keysym& k = e.key.keysym;
                 if ((k.mod & KMOD_ALT) && (k.scancode == SDL_SCANCODE_RETURN)) {
-                    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    texHeight_ = -1;
+                    ToggleFullScreen();
                     break;
                 }
                 if (scripted_) break;
@@ -365,16 +468,27 @@ private:
                     ignoreWarp_ = false;
                     break;
                 }
-                int y = e.motion.y * height_ / 480;
-                int dy = e.motion.yrel * height_ / 480;
-                in_.mickeysX += e.motion.xrel;
+                // Motion in screen pixels; the parts of a pixel are kept
+                // for the next motion.
+                double sx = 1, sy = 1;
+                OutputScale(sx, sy);
+                motionX_ += e.motion.xrel * sx * Screen::kWidth / std::max(1, picture_.width);
+                motionY_ += e.motion.yrel * sy * height_ / std::max(1, picture_.height);
+                const int dx = static_cast<int>(motionX_), dy = static_cast<int>(motionY_);
+                motionX_ -= dx;
+                motionY_ -= dy;
+                in_.mickeysX += dx;
                 in_.mickeysY += dy;
-                MovePointer(in_, e.motion.x, y);
+                int x = 0, y = 0;
+                WindowToScreen(e.motion.x, e.motion.y, x, y);
+                MovePointer(in_, x, y);
                 break;
             }
-            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONDOWN: {
                 if (scripted_) break;
-                MovePointer(in_, e.button.x, e.button.y * height_ / 480);
+                int x = 0, y = 0;
+                WindowToScreen(e.button.x, e.button.y, x, y);
+                MovePointer(in_, x, y);
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     in_.buttonsHeld |= kLeftButton;
                     in_.buttonsLatched |= kLeftButton;
@@ -383,6 +497,7 @@ private:
                     in_.buttonsLatched |= kRightButton;
                 }
                 break;
+            }
             case SDL_MOUSEBUTTONUP:
                 if (scripted_) break;
                 if (e.button.button == SDL_BUTTON_LEFT) in_.buttonsHeld &= ~kLeftButton;
@@ -397,6 +512,12 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texHeight_ = 0;
+    SDL_Rect windowed_{};  // place and size of the window when it is not full screen
+    bool fullScreen_ = false;
+    SDL_Texture* enlarged_ = nullptr;  // the screen in whole multiples, as a render target
+    int enlargedW_ = 0, enlargedH_ = 0;
+    WindowPicture picture_;  // where the last picture went in the window
+    double motionX_ = 0, motionY_ = 0;  // mouse motion less than a screen pixel
     int height_ = 480;
     std::vector<uint32_t> rgb_;
     InputState in_;

@@ -1,7 +1,8 @@
 // The desktop back end: an SDL2 window showing the screen through its
-// palette with the 4:3 shape of the original monitor in every mode, scaled by
-// a whole factor, resizable, full screen with Alt+Enter. A script, when one
-// is given, is played into it as if the user typed it.
+// palette with the 4:3 shape of the original monitor in every mode, scaled
+// sharply to the window's size (window_scaling.h), resizable, full screen
+// with Alt+Enter. A script, when one is given, is played into it as if the
+// user typed it. Without a display to show it on, it does not open.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,7 @@
 namespace tess {
 
 struct WindowOptions {
-    int scale = 2;
+    int scale = 2;  // the window's starting size in screen pixels per pixel
     bool fullscreen = false;
     std::vector<ScriptCommand> script;  // empty: the user drives the program
     bool scripted = false;
