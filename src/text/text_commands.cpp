@@ -217,8 +217,9 @@ void FontSelectCommand(EditContext& p, TextState& t) {
     if (chosen) {
         t.Font = std::move(p.picker.PickedFile);
         t.FontDataStart = 1 + kDrawingHeaderBytes;
-        // A file without a character cell cannot size a string.
-        t.FontLoaded = ReadCharCell(t.Font, t.FontDataStart).has_value();
+        // A file without a character cell cannot size a string, nor can
+        // glyphs that are no numbers be drawn.
+        t.FontLoaded = ReadFont(t.Font, t.FontDataStart).has_value();
         if (!t.FontLoaded) ShowTextError(p, dberr::Damaged);
     }
     if (!t.FontLoaded) {
@@ -237,6 +238,11 @@ void SurfPartCommand(EditContext& p, TextState&) {
     if (!chosen) return;
     BinFile part = std::move(p.picker.PickedFile);
     const GlyphSource src{&part, 1 + kDrawingHeaderBytes};
+    if (!ReadFont(part, src.dataStart)) {
+        part.Close();
+        ShowTextError(p, dberr::Damaged);
+        return;
+    }
 
     static constexpr std::pair<const char*, Placement> kWays[] = {
         {"Box", Placement::Box},           {"Stacked", Placement::Stacked},

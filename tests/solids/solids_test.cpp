@@ -274,8 +274,9 @@ TEST(RadArray, OpenProfilesShareOneObjectClosedOnesGetOneEach) {
 
 TEST(Revolve, RefusedSidesAndAZeroLengthAxisAreAskedAgainALeftChoiceWritesNothing) {
     {
-        // Sides 9e9 is refused (it would sweep until the disk is full), 2 taken.
-        SolidRig r("key Right\nkey Enter\ntype 9e9\nkey Enter\ntype 2\nkey Enter\n"
+        // Sides 9e9 is refused with a message (it would sweep until the disk
+        // is full), 2 taken.
+        SolidRig r("key Right\nkey Enter\ntype 9e9\nkey Enter\ntext $D/sides.txt\nkey Enter\ntype 2\nkey Enter\n"
                    "key Right\nkey Right\nkey Enter\ntype 180\nkey Enter\nkey Enter\n" + kPick + test::TypedPoint("0", "0", "0") + test::TypedPoint("0", "0", "0") +
                    "text $D/msg.txt\nkey Enter\n" + test::TypedPoint("1", "0", "0"));
         r.AddObject({kSquare}, true, {0.5f, 0.5f, 0});
@@ -283,6 +284,7 @@ TEST(Revolve, RefusedSidesAndAZeroLengthAxisAreAskedAgainALeftChoiceWritesNothin
         RevolveCommand(r.p, r.p.solids);
         EXPECT_NE(test::ReadHostFile(r.dir + "/msg.txt").find("First and second points must be different ! < Continue >"),
                   std::string::npos);
+        EXPECT_NE(test::ReadHostFile(r.dir + "/sides.txt").find("Invalid value ! < Continue >"), std::string::npos);
         EXPECT_EQ(r.p.solids.RevolveSides, 2);
         EXPECT_EQ(r.Objects().size(), 1u + 2 * (4 + 1) + 1);
     }
