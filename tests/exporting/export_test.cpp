@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "database/drawing_file.h"
@@ -177,6 +178,24 @@ TEST(Export, RefusesWhatItCannotMakeAndLeavesNoFile) {
     // An output that cannot be written is a failure, with nothing left behind.
     EXPECT_EQ(RunExecutable(r.Export("svg", "NODIR/X.svg")), 1);
     EXPECT_FALSE(fs::exists(r.dir + "/NODIR"));
+}
+
+// A drawing holding a point that is no number (made elsewhere: the program
+// never writes one) gives no picture in any format, only a reason.
+TEST(Export, RefusesADrawingHoldingAPointThatIsNoNumber) {
+    SavedDrawing r;
+    std::string bytes = test::ReadHostFile(r.dir + "/PART.gvf");
+    // The first point of the square's polyline: x 2 becomes NaN.
+    const size_t x = kFirstRecordPos - 1 + kElementHeaderBytes + 4;
+    ASSERT_EQ(bytes.substr(x, 4), test::Le().f32(2).s);
+    bytes.replace(x, 4, test::Le().f32(std::numeric_limits<float>::quiet_NaN()).s);
+    test::WriteHostFile(r.dir + "/NAN.gvf", bytes);
+    test::WriteHostFile(r.dir + "/NAN.lyr", test::ReadHostFile(r.dir + "/PART.lyr"));
+    for (const char* more : {" --format svg", " --format svg --hidden", " --format dxf", " --format dxf --model",
+                             " --format png"}) {
+        EXPECT_EQ(RunExecutable("--export " + r.At("NAN.gvf") + more + " --out " + r.At("X.out")), 1) << more;
+        EXPECT_FALSE(fs::exists(r.dir + "/X.out")) << more;
+    }
 }
 
 TEST(Export, DxfNamesAndColours) {
