@@ -109,14 +109,10 @@ void AskTextScales(EditContext& p, bool part) {
 }
 
 // A scale factor on the prompt line, the present value offered for editing;
-// Esc or a typed value that is not finite keeps it.
+// Esc keeps it.
 void AskScale(EditContext& p, const char* prompt, float& scale) {
-    PushPrompt(p, prompt);
-    const EditResult r = EditLine(p, 17, 15, Trim(StrNum(scale)));
-    PopPrompt(p);
-    if (r.cancelled) return;
-    const float v = static_cast<float>(Val(r.text));
-    if (std::isfinite(v)) scale = v;
+    std::string text = Trim(StrNum(scale));
+    AskNumber(p, prompt, 15, text, scale, {}, NumberForm::Plain, 17);
 }
 
 }  // namespace

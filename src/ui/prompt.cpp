@@ -386,10 +386,11 @@ std::string AskLine(UiContext& p, const std::string& prompt, int limit, const st
 }
 
 bool AskNumber(UiContext& p, std::string_view prompt, int limit, std::string& text, float& value,
-               const NumberCheck& check, NumberForm form) {
+               const NumberCheck& check, NumberForm form, int column) {
+    if (column == 0) column = static_cast<int>(UpToMarker(prompt).size()) + 1;
     for (;;) {
         PushPrompt(p, prompt);
-        const EditResult r = EditLine(p, static_cast<int>(UpToMarker(prompt).size()) + 1, limit, text);
+        const EditResult r = EditLine(p, column, limit, text);
         PopPrompt(p);
         if (r.cancelled) return false;
         text = r.text;

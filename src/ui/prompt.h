@@ -75,13 +75,14 @@ enum class NumberForm {
 using NumberCheck = std::function<const char*(float)>;
 
 // A number question, the one way a number is asked: `prompt` (ending in
-// " =") is pushed and at most limit - 1 characters are typed from the column
-// after it, starting from `text`, which is left holding what was typed. A
+// " =") is pushed and at most limit - 1 characters are typed after
+// `column` (0: the prompt's last column), starting from `text`, which is
+// left holding what was typed. A
 // value that is not a finite single is refused with kInvalidValue, one that
 // `check` refuses with its message; the question then comes again, showing
 // the refused text. False (value unchanged) when the entry was cancelled.
 bool AskNumber(UiContext& p, std::string_view prompt, int limit, std::string& text, float& value,
-               const NumberCheck& check = {}, NumberForm form = NumberForm::Plain);
+               const NumberCheck& check = {}, NumberForm form = NumberForm::Plain, int column = 0);
 
 // A typed length in drawing units (inches) for a measurement mode. A number
 // may carry an exponent ("1e-3" is .001, "2.5E+2" 250). A length beyond the

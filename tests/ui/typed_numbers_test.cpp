@@ -39,6 +39,7 @@ TEST(TypedNumbers, ExponentsScaleTheirNumber) {
     for (int mode : {0, 11, 21, 43}) EXPECT_FALSE(std::isfinite(ParseLength("1e39", mode))) << mode;
 }
 
+// Each refusal is a message, which the Enter after the answer ends.
 TEST(TypedNumbers, AnswersBeyondTheSingleRangeAreAskedAgain) {
     struct Case {
         const char* what;
@@ -47,18 +48,18 @@ TEST(TypedNumbers, AnswersBeyondTheSingleRangeAreAskedAgain) {
         float value;
     };
     const Case cases[] = {
-        {"AutoSize, Length", "type L\nkey Enter\ntype 1e39\nkey Enter\ntype 2\nkey Enter\n",
+        {"AutoSize, Length", "type L\nkey Enter\ntype 1e39\nkey Enter\nkey Enter\ntype 2\nkey Enter\n",
          [](test::ProgramRig& r) { AutoSizeItem(r.p); return r.p.cfg.AutoSize; }, 2},
         // The window shows half a unit per pixel across.
-        {"AutoSize, Pixels", "type P\nkey Enter\ntype 1e39\nkey Enter\ntype 10\nkey Enter\n",
+        {"AutoSize, Pixels", "type P\nkey Enter\ntype 1e39\nkey Enter\nkey Enter\ntype 10\nkey Enter\n",
          [](test::ProgramRig& r) { AutoSizeItem(r.p); return r.p.cfg.AutoSize; }, 5},
         {"limits", "type 1e39\nkey Enter\nkey Enter\ntype 8\nkey Enter\n",
          [](test::ProgramRig& r) { LimitsItem(r.p); return r.p.windows.Limits.XMax; }, 4},
-        {"cursor spacing", "type 1e39\nkey Enter\ntype 1e-3\nkey Enter\nkey Esc\n",
+        {"cursor spacing", "type 1e39\nkey Enter\nkey Enter\ntype 1e-3\nkey Enter\nkey Esc\n",
          [](test::ProgramRig& r) { CursorSpacingDialogue(r.p); return r.p.drawing.CursorSpacing[0]; }, 0.001f},
         // Perspective, the vanishing point at the cursor, the distances, Auto centre.
         {"viewing distance",
-         "key Right\nkey Enter\nkey Enter\ntype 1e39\nkey Enter\ntype 100\nkey Enter\ntype 5\nkey Enter\nkey Enter\n",
+         "key Right\nkey Enter\nkey Enter\ntype 1e39\nkey Enter\nkey Enter\ntype 100\nkey Enter\ntype 5\nkey Enter\nkey Enter\n",
          [](test::ProgramRig& r) { ProjectionItem(r.p); return r.Win().ViewDistance; }, 100},
     };
     for (const Case& c : cases) {
