@@ -178,9 +178,10 @@ void BlipmodeItem(DisplayContext& p) {
 }
 
 void DragLevelItem(DisplayContext& p) {
-    EditResult r = AskLine(p, "Drag level (1-512) =", 21, 5, Trim(StrInt(p.cfg.DragLevel)));
-    if (r.cancelled) return;
-    p.cfg.DragLevel = static_cast<int16_t>(std::abs(Mod(Cint(Val(r.text)), 513)));
+    std::string text = Trim(StrInt(p.cfg.DragLevel));
+    float typed = 0;
+    if (!AskNumber(p, "Drag level (1-512) =", 5, text, typed)) return;
+    p.cfg.DragLevel = static_cast<int16_t>(std::abs(Mod(Cint(typed), 513)));
 }
 
 void AskDrawingLimits(DisplayContext& p) {
