@@ -9,6 +9,7 @@
 #include <string>
 
 #include "database/drawing_file.h"
+#include "display/picture_numbers.h"
 #include "display/regen.h"
 #include "platform/host.h"
 #include "shell/program.h"
@@ -195,6 +196,28 @@ TEST(Export, RefusesADrawingHoldingAPointThatIsNoNumber) {
                              " --format png"}) {
         EXPECT_EQ(RunExecutable("--export " + r.At("NAN.gvf") + more + " --out " + r.At("X.out")), 1) << more;
         EXPECT_FALSE(fs::exists(r.dir + "/X.out")) << more;
+    }
+}
+
+// Finite points whose picture is not: a line out to 3e38, turned by 45
+// degrees, lies at 3e38 * sqrt(2) across the view plane. The same line
+// out to 1e6 is drawn.
+TEST(Export, RefusesAViewThatSendsAPointBeyondTheRangeOfNumbers) {
+    struct Case {
+        float far;
+        bool refused;
+    };
+    for (const Case& c : {Case{1e6f, false}, Case{3e38f, true}}) {
+        SCOPED_TRACE(c.far);
+        test::ProgramRig r;
+        r.NewDrawing("FAR");
+        r.AddObject({{{1, 1, 0}, {c.far, c.far, 0}}}, false);
+        WindowRecord& w = r.Win();
+        w.AngleZ = 45;
+        w.SinZ = ViewSine(45);
+        w.CosZ = ViewCosine(45);
+        const std::string why = PictureNumbersFault(r.p, 1, "FAR.gvf");
+        EXPECT_EQ(!why.empty(), c.refused) << why;
     }
 }
 
