@@ -71,11 +71,10 @@ void ToggleRow(UiContext& p, int k) {
 // cancelled.
 bool AskValue(UiContext& p, const std::string& prompt, int column, int chars, const char* initial,
               int32_t& v) {
-    PushPrompt(p, prompt);
-    const EditResult r = EditLine(p, column, chars + 1, initial);
-    PopPrompt(p);
-    if (r.cancelled) return false;
-    v = Clng(Val(r.text));
+    std::string text = initial;
+    float typed = 0;
+    if (!AskNumber(p, prompt, chars + 1, text, typed, {}, NumberForm::Plain, column)) return false;
+    v = Clng(typed);
     return true;
 }
 

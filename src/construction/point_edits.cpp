@@ -4,6 +4,7 @@
 
 #include "construction/edit_context.h"
 #include "construction/lines.h"
+#include "database/object_writer.h"
 #include "display/cursor.h"
 #include "display/regen.h"
 #include "input/point_input.h"
@@ -54,12 +55,9 @@ bool EditOnePoint(EditContext& p, bool centre) {
     int err = 0;
     bool changed = false;
     if (centre) {
-        f.Seek(header + 8);
-        f.WriteF32(n.x);
-        f.WriteF32(n.y);
-        f.WriteF32(n.z);
-        f.Flush();
-        err = f.error;
+        err = RewritePoint(f, header + 8, n);
+        if (err == 0) f.Flush();
+        if (err == 0) err = f.error;
         changed = err == 0;
     } else {
         const ViewTransform t = MakeViewTransform(ViewParamsOf(CurrentWindowRecord(p)));
@@ -161,12 +159,9 @@ int MoveStoredVertex(BinFile& f, int64_t header, const Point3& v, const Point3& 
             if (f.error) break;
             ++j;
             if (q == v && j >= from) {
-                f.Seek(first + int64_t{kPointBytes} * i);
-                f.WriteF32(n.x);
-                f.WriteF32(n.y);
-                f.WriteF32(n.z);
-                f.Flush();
-                const int err = f.error;
+                int err = RewritePoint(f, first + int64_t{kPointBytes} * i, n);
+                if (err == 0) f.Flush();
+                if (err == 0) err = f.error;
                 f.ClearError();
                 changed = err == 0;
                 return err;

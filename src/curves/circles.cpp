@@ -56,16 +56,22 @@ bool AskParameters(EditContext& p, CircleKind kind, CircleParams& params) {
         if (answer.empty()) return false;
         if (answer == "Continue") return true;
         std::string typed;
-        bool cancelled = false;
         if (answer == "Sides") {
             if (!AskCount(p, "Sides (3-256) =", params.Sides, typed)) return false;
             params.Sides = SidesFromText(kind, typed);
         } else if (answer == "Start" || answer == "End") {
-            float& angle = answer == "Start" ? params.Start : params.End;
-            typed = AskLine(p, answer == "Start" ? "Start angle =" : "End angle =", 15,
-                            LTrim(StrNum(angle)), cancelled);
-            if (cancelled) return false;
-            angle = static_cast<float>(Val(typed));
+            const bool start = answer == "Start";
+            float& angle = start ? params.Start : params.End;
+            // An angle too large for its radians to be a finite single is
+            // refused like a value that is no number.
+            const auto drawable = [&](float v) {
+                CircleParams next = params;
+                (start ? next.Start : next.End) = v;
+                const CircleFigure f = StartFigure(kind, next);
+                return std::isfinite(f.A0) && std::isfinite(f.Step) ? nullptr : kInvalidValue;
+            };
+            typed = LTrim(StrNum(angle));
+            if (!AskNumber(p, start ? "Start angle =" : "End angle =", 15, typed, angle, drawable)) return false;
         }
     }
 }

@@ -44,9 +44,9 @@ void EndCurveCommand(EditContext& p, int err) {
 }
 
 bool AskCount(EditContext& p, const std::string& prompt, long long current, std::string& typed) {
-    bool cancelled = false;
-    typed = AskLine(p, prompt, 10, LTrim(StrInt(current)), cancelled);
-    return !cancelled;
+    typed = LTrim(StrInt(current));
+    float value = 0;
+    return AskNumber(p, prompt, 10, typed, value);
 }
 
 }  // namespace tess

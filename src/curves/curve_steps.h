@@ -34,8 +34,9 @@ private:
 // a write failure shown.
 void EndCurveCommand(EditContext& p, int err);
 
-// Asks a whole number after `prompt` with `current` as the text to edit.
-// False when the question was left.
+// Asks a whole number after `prompt` with `current` as the text to edit;
+// `typed` is what was typed, a finite number (each command reads it by its
+// own rules). False when the question was left.
 bool AskCount(EditContext& p, const std::string& prompt, long long current, std::string& typed);
 
 }  // namespace tess

@@ -60,10 +60,10 @@ std::string MeasureAngle(EditContext& p) {
         suffix = AskLine(p, "New suffix >", 20, suffix, cancelled);
         if (cancelled) suffix.clear();
     }
-    bool cancelled = false;
-    const std::string typed = AskLine(p, "Decimal points (0 to 6) =", 5, "2", cancelled);
-    if (cancelled) return Cancelled(p);
-    int decimals = Cint(Val(typed));
+    std::string typed = "2";
+    float value = 0;
+    if (!AskNumber(p, "Decimal points (0 to 6) =", 5, typed, value)) return Cancelled(p);
+    int decimals = Cint(value);
     if (decimals < 0 || decimals > 6) decimals = 2;
     return AngleText(t, answer == "Degrees", decimals, suffix);
 }

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -34,6 +35,8 @@ inline Point3 operator-(const Point3& a, const Point3& b) { return {a.x - b.x, a
 inline Point3 operator*(float k, const Point3& a) { return {k * a.x, k * a.y, k * a.z}; }
 inline float Dot(const Point3& a, const Point3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline bool operator==(const Point3& a, const Point3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// True when all three coordinates are finite numbers (no infinity, no NaN).
+inline bool IsFinite(const Point3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
 // Record codes of the drawing file.
 namespace reccode {
@@ -83,6 +86,9 @@ inline constexpr int Damaged = 63;
 inline constexpr int BadOperation = 5;
 // The display-list page is full and no page handler is installed.
 inline constexpr int DisplayListFull = 7;
+// A point to be written is not a finite number (a result that overflowed
+// the single range): the writer refuses it and the file stays as it was.
+inline constexpr int NotFinite = 6;
 }  // namespace dberr
 
 // ---------------------------------------------------------------------------

@@ -129,6 +129,16 @@ int PutAttributeEntries(DrawingDb& db, DisplayList& list, Spot s, const CurrentA
 
 int CheckCount(size_t n) { return n >= 1 && n <= 32767 ? 0 : dberr::BadOperation; }
 
+// Every point the writer puts into a drawing passes here first: one that is
+// not finite (a result that overflowed) is refused before anything is
+// written, so a drawing never holds one.
+int CheckPoints(std::span<const Point3> points) {
+    for (const Point3& q : points)
+        if (!IsFinite(q)) return dberr::NotFinite;
+    return 0;
+}
+int CheckPoint(const Point3& q) { return CheckPoints({&q, 1}); }
+
 void AddBodyFrameEnd(Bytes& b, int16_t code, size_t n) {
     AddI16(b, static_cast<int16_t>(n));
     AddI16(b, code);
@@ -136,6 +146,7 @@ void AddBodyFrameEnd(Bytes& b, int16_t code, size_t n) {
 
 // Writes an object-under-construction header at the end of the data.
 int OpenAtEnd(DrawingDb& db, const Point3& cp, const CurrentAttributes& a) {
+    if (int err = CheckPoint(cp)) return err;
     int64_t p = db.DataEnd;
     if (int err = AppendAtEnd(db, HeaderBytes(reccode::HeaderBuilding, p, cp, a))) return err;
     db.Open = {p, -1, 0};
@@ -153,6 +164,7 @@ int WriteCode(BinFile& f, int64_t pos, int16_t code) {
 
 int OpenObject(DrawingDb& db, DisplayList& list, const Point3& currentPoint,
                const CurrentAttributes& attrs) {
+    if (int err = CheckPoint(currentPoint)) return err;
     Spot s = Normalised(list.ElemCount, list.ElemPages);
     if (!Reachable(db, list, s, 6)) return dberr::DisplayListFull;
     int64_t p = db.DataEnd;
@@ -178,6 +190,7 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
                    const CurrentAttributes& attrs) {
     if (headerPos < kFirstRecordPos || headerPos + kElementHeaderBytes > db.DataEnd)
         return dberr::BadOperation;
+    if (int err = CheckPoint(currentPoint)) return err;
     BinFile& f = db.file;
     f.ClearError();
     int err = WriteAt(f, headerPos, HeaderBytes(reccode::HeaderBuilding, headerPos, currentPoint, attrs));
@@ -224,6 +237,7 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
     const int64_t h = db.Open.HeaderPos;
     if (h < kFirstRecordPos) return dberr::BadOperation;
     if (!AnythingWritten(db)) return 0;
+    if (int err = CheckPoint(centre)) return err;
     const bool listed = db.Open.StartIndex >= 0;
     const Spot start = Normalised(db.Open.StartIndex, db.Open.StartPage);
     if (listed && !Reachable(db, list, start, 5)) return dberr::DisplayListFull;
@@ -313,6 +327,7 @@ int Restore(DrawingDb& db, DisplayList& list) {
 
 int AppendPolyline(DrawingDb& db, std::span<const Point3> points) {
     if (int err = CheckCount(points.size())) return err;
+    if (int err = CheckPoints(points)) return err;
     Bytes b;
     b.reserve(kPolylineFixedBytes + kPointBytes * points.size() + 2);
     AddI16(b, reccode::Polyline);
@@ -324,6 +339,7 @@ int AppendPolyline(DrawingDb& db, std::span<const Point3> points) {
 
 int AppendCurve(DrawingDb& db, int16_t curveParam, std::span<const Point3> points) {
     if (int err = CheckCount(points.size())) return err;
+    if (int err = CheckPoints(points)) return err;
     Bytes b;
     b.reserve(kCurveFixedBytes + kPointBytes * points.size() + 2);
     AddI16(b, reccode::Curve);
@@ -336,6 +352,9 @@ int AppendCurve(DrawingDb& db, int16_t curveParam, std::span<const Point3> point
 
 int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> points, float fourth) {
     if (int err = CheckCount(points.size())) return err;
+    if (int err = CheckPoints(points)) return err;
+    const Point3 fixed[] = {centre, {fourth, 0, 0}};
+    if (int err = CheckPoints(fixed)) return err;
     Bytes b;
     b.reserve(kArcFixedBytes + kPointBytes * points.size() + 2);
     AddI16(b, reccode::Arc);
@@ -348,6 +367,7 @@ int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> point
 }
 
 int GrowPolyline(DrawingDb& db, const Point3& point) {
+    if (int err = CheckPoint(point)) return err;
     BinFile& f = db.file;
     f.ClearError();
     const int64_t e = db.DataEnd;
@@ -446,6 +466,15 @@ int ShowAdditions(DrawingDb& db, DisplayList& list, int16_t setAside, int64_t ad
         return err;
     }
     return 0;
+}
+
+int RewritePoint(BinFile& f, int64_t pos, const Point3& q) {
+    if (int err = CheckPoint(q)) return err;
+    f.Seek(pos);
+    f.WriteF32(q.x);
+    f.WriteF32(q.y);
+    f.WriteF32(q.z);
+    return f.error;
 }
 
 int EndDataAt(DrawingDb& db, int64_t pos) {

@@ -9,6 +9,8 @@
 // they ended before. In-place rewrites (closing, growing a polyline, the
 // Touchup re-mark) put back what they changed in the same way. Each function
 // starts with the file's error cleared and answers 0 or the error number.
+// A point that is not a finite number is never written: the operation
+// answers dberr::NotFinite and the file stays as it was.
 //
 // Display entries go to the DisplayList at its append point (ElemCount on
 // page ElemPages). An entry on a page other than the one in memory goes
@@ -93,6 +95,11 @@ int AppendArc(DrawingDb& db, const Point3& centre, std::span<const Point3> point
 // leading and trailing counts equal. Damaged when the data do not end with a
 // polyline record of the open object.
 int GrowPolyline(DrawingDb& db, const Point3& point);
+
+// Rewrites the 12 bytes of a stored point at pos in place (a reference point
+// or a body point being edited). Like every writer here it refuses a point
+// that is not finite (dberr::NotFinite) and then writes nothing.
+int RewritePoint(BinFile& f, int64_t pos, const Point3& q);
 
 // Writes the 0 word at pos and makes it the end of the data (cutting the
 // last records, or hiding what follows).

@@ -226,4 +226,19 @@ DataOutcome OutcomeOf(const RecordReader& r) {
     return o;
 }
 
+int64_t FirstNonFiniteRecord(BinFile& f, int64_t from) {
+    RecordReader r = StartReading(f, from);
+    DbRecord rec;
+    int64_t found = 0;
+    while (found == 0 && NextRecord(r, rec)) {
+        if (rec.kind == RecordKind::Header && !IsFinite(rec.ref)) found = rec.pos;
+        if (rec.kind != RecordKind::Body) continue;
+        if (rec.code == reccode::Arc && !IsFinite(rec.centre)) found = rec.pos;
+        for (const Point3& q : rec.points)
+            if (!IsFinite(q)) found = rec.pos;
+    }
+    f.ClearError();
+    return found;
+}
+
 }  // namespace tess

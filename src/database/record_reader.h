@@ -113,6 +113,12 @@ inline Point3 RawPoint(const uint8_t* bytes, int k) {
     return {lebytes::GetF32(p), lebytes::GetF32(p + 4), lebytes::GetF32(p + 8)};
 }
 
+// The position of the first record from `from` on that holds a point that
+// is not a finite number (a header's reference point, an arc's centre, a
+// body point); 0 when every one is, or when reading stops on damage first.
+// The program never writes such a point; a file made elsewhere may hold one.
+int64_t FirstNonFiniteRecord(BinFile& f, int64_t from = kFirstRecordPos);
+
 // Reads the next record. False at the 0 word (error 0, the file positioned on
 // it) or when reading stopped on damage (error set). After a true answer the
 // file is positioned at rec.next.

@@ -96,19 +96,10 @@ int TextKind(const DimSettings& d) { return d.DimTextOrientation == 0 ? textkind
 // A scale or overlap value in the number-to-text form.
 std::string Num(float v) { return StrNum(v); }
 
-// A length with units into `value`; asked again while it is not finite.
+// A length with units into `value`; a cancel keeps it.
 void AskOverlap(EditContext& p, const char* prompt, int column, float& value) {
-    for (;;) {
-        PushPrompt(p, prompt);
-        const EditResult r = EditLine(p, column, 25, FormatLength(value, p.UnitsMode, p.cfg.Units));
-        PopPrompt(p);
-        if (r.cancelled) return;
-        const float v = ParseLength(r.text, p.UnitsMode);
-        if (std::isfinite(v)) {
-            value = v;
-            return;
-        }
-    }
+    std::string text = FormatLength(value, p.UnitsMode, p.cfg.Units);
+    AskNumber(p, prompt, 25, text, value, {}, NumberForm::Length, column);
 }
 
 // A 40-character affix, asked with its present text as default; false when

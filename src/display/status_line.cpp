@@ -29,18 +29,13 @@ EditResult AskLine(DisplayContext& p, std::string_view prompt, int column, int l
 
 // A length typed after a prompt (limit 25, read with units) and multiplied
 // by `scale` into `value`; an answer that does not give a finite value is
-// refused and asked again. A cancelled prompt leaves `value` as it was.
+// refused. A cancelled prompt leaves `value` as it was.
 void AskFiniteLength(DisplayContext& p, std::string_view prompt, int column, const std::string& initial,
                      float scale, float& value) {
-    for (;;) {
-        EditResult r = AskLine(p, prompt, column, 25, initial);
-        if (r.cancelled) return;
-        const float typed = ParseLength(r.text, p.UnitsMode) * scale;
-        if (std::isfinite(typed)) {
-            value = typed;
-            return;
-        }
-    }
+    const auto scaled = [scale](float v) { return std::isfinite(v * scale) ? nullptr : kInvalidValue; };
+    std::string text = initial;
+    float typed = 0;
+    if (AskNumber(p, prompt, 25, text, typed, scaled, NumberForm::Length, column)) value = typed * scale;
 }
 
 // Index 1.. of `answer` among `names`, 0 when it is none of them.
@@ -183,22 +178,22 @@ void BlipmodeItem(DisplayContext& p) {
 }
 
 void DragLevelItem(DisplayContext& p) {
-    EditResult r = AskLine(p, "Drag level (1-512) =", 21, 5, Trim(StrInt(p.cfg.DragLevel)));
-    if (r.cancelled) return;
-    p.cfg.DragLevel = static_cast<int16_t>(std::abs(Mod(Cint(Val(r.text)), 513)));
+    std::string text = Trim(StrInt(p.cfg.DragLevel));
+    float typed = 0;
+    if (!AskNumber(p, "Drag level (1-512) =", 5, text, typed)) return;
+    p.cfg.DragLevel = static_cast<int16_t>(std::abs(Mod(Cint(typed), 513)));
 }
 
 void AskDrawingLimits(DisplayContext& p) {
     WindowSet& ws = p.windows;
     for (;;) {
         const float side = ws.Limits.XMax - ws.Limits.XMin;
-        EditResult r = AskLine(p, "Area? Length of longest side =", 31, 25, Length(p, side));
-        if (r.cancelled) continue;  // the limits must be given
-        const float h = std::fabs(ParseLength(r.text, p.UnitsMode)) / 2;
-        if (h == 0 || !std::isfinite(h)) {
-            ShowMessage(p, "Invalid length !");
-            continue;
-        }
+        std::string text = Length(p, side);
+        float typed = 0;
+        const auto someLength = [](float v) { return v != 0 ? nullptr : "Invalid length !"; };
+        if (!AskNumber(p, "Area? Length of longest side =", 25, text, typed, someLength, NumberForm::Length, 31))
+            continue;  // the limits must be given
+        const float h = std::fabs(typed) / 2;
         ws.Limits = DrawingLimits{-h, h, -h, h};
         FitLimits(CurrentWindowRecord(p), ws.Limits);
         return;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "database/drawing_file.h"
+#include "display/picture_numbers.h"
 #include "display/regen.h"
 #include "exporting/export.h"
 #include "platform/files.h"
@@ -19,6 +20,13 @@ int ExportDrawingFile(Machine& m, const ExportJob& job, std::string& message) {
     const ExportOptions& o = job.Options;
     if (o.window < 1 || o.window > kWindowCount || !WindowAt(p, o.window).IsOpen) {
         message = "window " + std::to_string(o.window) + " of " + job.Drawing + " is not open";
+        return 1;
+    }
+    // No picture carries a number that is not finite: such a drawing is
+    // refused whole rather than drawn with pieces missing.
+    message = PictureNumbersFault(p, o.window, job.Drawing);
+    if (!message.empty()) {
+        RemovePageFiles(p);
         return 1;
     }
     std::string bytes;

@@ -122,53 +122,30 @@ void Report(EditContext& p, int err) {
     if (err != 0 && err != kCommitStopped) ShowFileError(p, err);
 }
 
-// A number typed after a prompt (a plain number, no units) into `text`;
-// false when the entry was cancelled.
-bool AskNumber(EditContext& p, const char* prompt, int limit, std::string& text) {
-    PushPrompt(p, prompt);
-    const EditResult r = EditLine(p, static_cast<int>(std::string_view(prompt).size()) + 1, limit, text);
-    PopPrompt(p);
-    text = r.text;
-    return !r.cancelled;
-}
-
 // "Scale factor =" until a factor above 0 is typed; the entry starts empty
-// and after a refusal shows the refused text. A number too large for a
-// single is refused like 0 (it would write infinities into the drawing).
+// and after a refusal shows the refused text.
 bool AskScaleFactor(EditContext& p, float& f) {
     std::string text;
-    for (;;) {
-        if (!AskNumber(p, "Scale factor =", 15, text)) {
-            p.point.PointStatus = PointOutcome::Cancelled;
-            return false;
-        }
-        f = static_cast<float>(Val(text));
-        if (f > 0 && std::isfinite(f)) return true;
-        ShowMessage(p, "Zero scale not allowed !");
-    }
+    const auto positive = [](float v) { return v > 0 ? nullptr : "Zero scale not allowed !"; };
+    if (AskNumber(p, "Scale factor =", 15, text, f, positive)) return true;
+    p.point.PointStatus = PointOutcome::Cancelled;
+    return false;
 }
 
 // The Rotate choice, until Continue; false (PointStatus cancelled) when it
-// or the angle entry was left. An angle too large for a single is asked again.
+// or the angle entry was left. An angle of 0, which turns nothing, stands
+// for the default half turn whenever the choice is shown, so Continue never
+// goes on with it.
 bool AskRotateAngle(EditContext& p, GroupState& g) {
-    if (g.GroupRotateAngle == 0) g.GroupRotateAngle = 180;
     for (;;) {
+        if (g.GroupRotateAngle == 0) g.GroupRotateAngle = 180;
         const std::string a = AskChoice(p, " < Continue > < Rotation Angle > =" + StrNum(g.GroupRotateAngle));
         if (a == "Continue") return true;
         std::string text = Trim(StrNum(g.GroupRotateAngle));
-        float v = 0;
-        bool entered = false;
-        if (a == "Rotation Angle") {
-            do {
-                entered = AskNumber(p, "Rotation angle =", 15, text);
-                v = static_cast<float>(Val(text));
-            } while (entered && !std::isfinite(v));
-        }
-        if (!entered) {
+        if (a != "Rotation Angle" || !AskNumber(p, "Rotation angle =", 15, text, g.GroupRotateAngle)) {
             p.point.PointStatus = PointOutcome::Cancelled;
             return false;
         }
-        g.GroupRotateAngle = v;
     }
 }
 
@@ -421,23 +398,15 @@ int MapOneMember(BinFile& f, int64_t headerPos, Map map) {
     DbRecord rec;
     if (!NextRecord(r, rec)) return r.error;
     if (rec.kind != RecordKind::Header) return 0;
-    const Point3 ref = map(rec.ref);
-    f.Seek(headerPos + 8);
-    f.WriteF32(ref.x);
-    f.WriteF32(ref.y);
-    f.WriteF32(ref.z);
-    if (f.error) return f.error;
+    // A point that would not be finite ends the edit with its error; the
+    // journal then puts the members back as they were.
+    if (int err = RewritePoint(f, headerPos + 8, map(rec.ref))) return err;
     while (NextRecord(r, rec)) {
         if (rec.kind != RecordKind::Body) break;
         const int64_t first = rec.pos + PointOffset(rec.code);
-        for (int i = 0; i < rec.n; ++i) {
-            const Point3 q = map(rec.points[static_cast<size_t>(i)]);
-            f.Seek(first + int64_t{kPointBytes} * i);
-            f.WriteF32(q.x);
-            f.WriteF32(q.y);
-            f.WriteF32(q.z);
-        }
-        if (f.error) return f.error;
+        for (int i = 0; i < rec.n; ++i)
+            if (int err = RewritePoint(f, first + int64_t{kPointBytes} * i, map(rec.points[static_cast<size_t>(i)])))
+                return err;
         f.Seek(rec.next);
     }
     return r.error;

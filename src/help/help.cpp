@@ -324,11 +324,9 @@ void EditPages(Session& z, HelpState& s) {
 // Asks a number with the previous answer as its default; false when it is
 // cancelled or outside lo..hi.
 bool AskNumber(UiContext& p, const char* prompt, std::string& answer, int lo, int hi, int& v) {
-    bool cancelled = false;
-    const std::string t = AskLine(p, prompt, 5, answer, cancelled);
-    if (cancelled) return false;
-    answer = t;
-    v = Cint(Val(t));
+    float typed = 0;
+    if (!tess::AskNumber(p, prompt, 5, answer, typed)) return false;
+    v = Cint(typed);
     return v >= lo && v <= hi;
 }
 

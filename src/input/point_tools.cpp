@@ -33,15 +33,13 @@ Point3& CurrentPoint(InputContext& p) { return p.windows.CurrentPoint; }
 
 float Length(const Point3& v) { return std::sqrt(Dot(v, v)); }
 
-// Asks for a number after a prompt; false when cancelled.
+// Asks for a number after a prompt, typed from its last character on;
+// false when cancelled.
 bool AskNumber(InputContext& p, const std::string& prompt, const std::string& initial, bool withUnits,
                float& value) {
-    PushPrompt(p, prompt);
-    EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, initial);
-    PopPrompt(p);
-    if (r.cancelled) return false;
-    value = withUnits ? ParseLength(r.text, p.UnitsMode) : static_cast<float>(Val(r.text));
-    return true;
+    std::string text = initial;
+    return tess::AskNumber(p, prompt, 25, text, value, {}, withUnits ? NumberForm::Length : NumberForm::Plain,
+                           static_cast<int>(prompt.size()));
 }
 
 std::string LengthText(const InputContext& p, float v) { return Trim(FormatLength(v, p.UnitsMode, p.cfg.Units)); }
@@ -341,15 +339,8 @@ void CursorSpacingDialogue(InputContext& p) {
                                                 "Z axis spacing ="};
     for (int i = 0; i < 3; ++i) {
         float& s = p.drawing.CursorSpacing[i];
-        bool cancelled = false;
-        float typed = 0;
-        do {
-            // A spacing that is not finite would stop the cursor for good: asked again.
-            std::string t = AskLine(p, kPrompts[i], 25, Trim(StrNum(s)), cancelled);
-            if (!cancelled) typed = ParseLength(t, p.UnitsMode);
-        } while (!cancelled && !std::isfinite(typed));
-        if (cancelled) break;
-        s = typed;
+        std::string text = Trim(StrNum(s));
+        if (!tess::AskNumber(p, kPrompts[i], 25, text, s, {}, NumberForm::Length)) break;
     }
     p.point.EntryMode = 0;
 }

@@ -50,12 +50,8 @@ bool AskPoint(InputContext& p, const char* prompt) {
 
 // A number typed after a 13-character prompt; false when cancelled.
 bool AskNumber(InputContext& p, const char* prompt, bool withUnits, float& value) {
-    PushPrompt(p, prompt);
-    const EditResult r = EditLine(p, 14, 15, "");
-    PopPrompt(p);
-    if (r.cancelled) return false;
-    value = withUnits ? ParseLength(r.text, p.UnitsMode) : static_cast<float>(Val(r.text));
-    return true;
+    std::string text;
+    return tess::AskNumber(p, prompt, 15, text, value, {}, withUnits ? NumberForm::Length : NumberForm::Plain);
 }
 
 // Asks `prompt` until the zoom `toZoom` makes of the answer is in range,

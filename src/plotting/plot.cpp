@@ -52,10 +52,8 @@ bool AskField(DisplayContext& p, const char* prompt, int limit, const char* init
 }
 
 bool AskLengthField(DisplayContext& p, const char* prompt, const char* initial, float& value) {
-    std::string t;
-    if (!AskField(p, prompt, kLengthLimit, initial, t)) return false;
-    value = ParseLength(t, p.UnitsMode);
-    return true;
+    std::string t = initial;
+    return AskNumber(p, prompt, kLengthLimit, t, value, {}, NumberForm::Length);
 }
 
 // A typed count as an integer; text that is no number, or one too large

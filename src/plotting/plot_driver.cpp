@@ -81,7 +81,8 @@ bool UsablePlotDriver(const PlotDriver& d) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0; };
     if (!positive(d.Width) || !positive(d.Length) || !positive(d.Step)) return false;
     const float nx = d.Width / d.Step, ny = d.Length / d.Step;
-    return std::isfinite(nx) && std::isfinite(ny) && nx >= 1 && ny >= 1;
+    return std::isfinite(nx) && std::isfinite(ny) && nx >= 1 && ny >= 1 && nx <= kMostPlotSteps &&
+           ny <= kMostPlotSteps;
 }
 
 }  // namespace tess

@@ -56,8 +56,14 @@ PlotDriver DecodePlotDriver(std::string_view bytes);
 // for a file shorter than a driver).
 int ReadPlotDriver(BinFile& f, PlotDriver& d);
 
+// The most plotter steps the paper may measure each way: a plotter
+// coordinate stays a whole number a single holds exactly, far beyond any
+// real plotter, so a step too small for its paper is refused instead of
+// sending coordinates no plotter takes.
+inline constexpr float kMostPlotSteps = 16777216;  // 2^24
+
 // True when the paper and step describe a plot: all three positive and
-// finite, and the paper at least one step across each way.
+// finite, and the paper from one to kMostPlotSteps steps across each way.
 bool UsablePlotDriver(const PlotDriver& d);
 
 }  // namespace tess

@@ -5,6 +5,7 @@
 #include "database/binfile.h"
 #include "database/drawing_file.h"
 #include "display/display_context.h"
+#include "display/picture_numbers.h"
 #include "display/regen.h"
 #include "plotting/plot.h"
 
@@ -33,6 +34,12 @@ int PlotDrawingFile(Machine& m, const PlotFileJob& job, std::string& message) {
     const PlaneRect r = PlaneOf(WindowAt(p, 1));
     if (!(r.PlaneX2 - r.PlaneX1 > 0) || !(r.PlaneY2 - r.PlaneY1 > 0)) {
         message = "window 1 of " + job.Drawing + " shows no area to plot";
+        return 1;
+    }
+
+    message = PictureNumbersFault(p, 1, job.Drawing);
+    if (!message.empty()) {
+        RemovePageFiles(p);
         return 1;
     }
 

@@ -61,11 +61,10 @@ std::string AskCode(UiContext& p, const char* prompt, size_t width) {
 }
 
 int16_t AskDriverNumber(UiContext& p, const char* prompt, int chars) {
-    bool cancelled = false;
-    const std::string t = AskLine(p, prompt, chars + 1, "", cancelled);
-    if (cancelled) return 0;
-    const double v = Val(t);
-    return static_cast<int16_t>(std::clamp(Cint(std::clamp(v, -32768.0, 32767.0)), -32768, 32767));
+    std::string text;
+    float v = 0;
+    if (!AskNumber(p, prompt, chars + 1, text, v)) return 0;
+    return static_cast<int16_t>(std::clamp(Cint(std::clamp(double{v}, -32768.0, 32767.0)), -32768, 32767));
 }
 
 // The page outline of QuickPrint and the picture on it, in screen pixels.

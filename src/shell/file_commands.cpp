@@ -18,15 +18,14 @@ namespace {
 // "Storage per character" and "Number of characters", asked until answered.
 FontLayout AskFontLayout(Program& p) {
     FontLayout layout;
+    float typed = 0;
     for (;;) {
-        bool cancelled = false;
-        std::string t = AskLine(p, "Storage per character (>100) =", 6, "300", cancelled);
-        if (!cancelled && ParseFontStorage(t, layout.Storage)) break;
+        std::string t = "300";
+        if (AskNumber(p, "Storage per character (>100) =", 6, t, typed) && ParseFontStorage(t, layout.Storage)) break;
     }
     for (;;) {
-        bool cancelled = false;
-        std::string t = AskLine(p, "Number of characters (2-223) =", 6, "96", cancelled);
-        if (!cancelled && ParseFontCount(t, layout.Count)) break;
+        std::string t = "96";
+        if (AskNumber(p, "Number of characters (2-223) =", 6, t, typed) && ParseFontCount(t, layout.Count)) break;
     }
     return layout;
 }

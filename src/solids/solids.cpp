@@ -162,34 +162,9 @@ void EndSolid(EditContext& p, const AppendMark* at, const Point3& saved, int err
 }
 
 // A length typed after "Thickness ="; false when the entry was cancelled.
-// A length that is not finite is asked again.
 bool AskThickness(EditContext& p, float& t) {
     std::string text;
-    for (;;) {
-        PushPrompt(p, "Thickness =");
-        const EditResult r = EditLine(p, 12, 25, text);
-        PopPrompt(p);
-        if (r.cancelled) return false;
-        text = r.text;
-        t = ParseLength(r.text, p.UnitsMode);
-        if (std::isfinite(t)) return true;
-    }
-}
-
-// A plain number typed after a prompt, starting from `text`, which is left
-// holding what was typed; false when cancelled. A number too large for a
-// single is asked again.
-bool AskSetting(EditContext& p, const char* prompt, int limit, std::string& text, float& v) {
-    const int column = static_cast<int>(std::string_view(prompt).size()) + 1;
-    for (;;) {
-        PushPrompt(p, prompt);
-        const EditResult r = EditLine(p, column, limit, text);
-        PopPrompt(p);
-        if (r.cancelled) return false;
-        text = r.text;
-        v = static_cast<float>(Val(r.text));
-        if (std::isfinite(v)) return true;
-    }
+    return AskNumber(p, "Thickness =", 25, text, t, {}, NumberForm::Length);
 }
 
 enum class OffsetKind { Thickness, Extrude, Cut };
@@ -237,28 +212,27 @@ void OffsetSolid(EditContext& p, OffsetKind kind) {
 }
 
 // Revolve and RadArray settings: the choice until Continue. False when it
-// or an entry was left (PointStatus cancelled).
+// or an entry was left (PointStatus cancelled). Sides below 1 and an end
+// angle of 0 take their defaults whenever the line is shown, so Continue
+// never goes on with a sweep that would write nothing or faces of no width;
+// more sides than the question's range are refused at the question.
 bool AskRevolveSettings(EditContext& p, SolidSettings& s) {
-    if (s.RevolveSides < 1) s.RevolveSides = 16;
-    if (s.RevolveAngle == 0) s.RevolveAngle = 360;
+    const auto sidesInRange = [](float v) { return Cint(v) <= kMostRevolveSides ? nullptr : kInvalidValue; };
     for (;;) {
+        if (s.RevolveSides < 1) s.RevolveSides = 16;
+        if (s.RevolveAngle == 0) s.RevolveAngle = 360;
         const std::string a = AskChoice(p, " < Continue > < Sides > =" + StrInt(s.RevolveSides) +
                                                " < End Angle > =" + StrNum(s.RevolveAngle));
         if (a == "Continue") return true;
-        float v = 0;
         bool entered = false;
         if (a == "Sides") {
-            // A count beyond 32767 ("9e9" fits the field) would sweep on
-            // until the disk is full: it is asked again.
             std::string text = Trim(StrInt(s.RevolveSides));
-            do {
-                entered = AskSetting(p, "Sides (1-256) =", 5, text, v);
-            } while (entered && std::fabs(v) > kMostRevolveSides);
+            float v = 0;
+            entered = AskNumber(p, "Sides (1-256) =", 5, text, v, sidesInRange);
             if (entered) s.RevolveSides = Cint(v);
         } else if (a == "End Angle") {
             std::string text = Trim(StrNum(s.RevolveAngle));
-            entered = AskSetting(p, "End angle =", 15, text, v);
-            if (entered) s.RevolveAngle = v;
+            entered = AskNumber(p, "End angle =", 15, text, s.RevolveAngle);
         }
         if (!entered) {
             p.point.PointStatus = PointOutcome::Cancelled;
@@ -271,7 +245,7 @@ void TurnSolid(EditContext& p, SolidSettings& s, bool revolve) {
     if (!AskRevolveSettings(p, s)) return;
     const int sides = s.RevolveSides;
     // Always a positive turn, whatever the sign of the end angle.
-    const float step = sides > 0 ? std::fabs(s.RevolveAngle / static_cast<float>(sides)) : 0.0f;
+    const float step = std::fabs(s.RevolveAngle / static_cast<float>(sides));
 
     AppendMark at;
     Point3 saved = p.windows.CurrentPoint;

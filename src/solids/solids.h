@@ -21,8 +21,8 @@ struct EditContext;
 
 // Revolve and RadArray settings, kept between commands (not saved).
 struct SolidSettings {
-    int RevolveSides = 16;      // below 1 becomes 16 when a command starts
-    float RevolveAngle = 360;   // degrees; 0 becomes 360 when a command starts
+    int RevolveSides = 16;      // below 1 becomes 16 whenever the settings line is shown
+    float RevolveAngle = 360;   // degrees; 0 becomes 360 likewise
 };
 
 // Surf sub-menu commands.
@@ -43,8 +43,9 @@ int WriteSideFaces(EditContext& p, std::span<const Point3> a, std::span<const Po
 // otherwise c as it is.
 Point3 CutToPlane(const Point3& s, const Point3& c, const Point3& o, const Point3& n);
 
-// Largest number of Revolve and RadArray steps the Sides entry takes.
-inline constexpr int kMostRevolveSides = 32767;
+// Largest number of Revolve and RadArray steps the Sides entry takes (more
+// is refused at the question).
+inline constexpr int kMostRevolveSides = 256;
 
 // Most points Join pairs from one object.
 inline constexpr int kJoinPointLimit = 256;

@@ -109,14 +109,10 @@ void AskTextScales(EditContext& p, bool part) {
 }
 
 // A scale factor on the prompt line, the present value offered for editing;
-// Esc or a typed value that is not finite keeps it.
+// Esc keeps it.
 void AskScale(EditContext& p, const char* prompt, float& scale) {
-    PushPrompt(p, prompt);
-    const EditResult r = EditLine(p, 17, 15, Trim(StrNum(scale)));
-    PopPrompt(p);
-    if (r.cancelled) return;
-    const float v = static_cast<float>(Val(r.text));
-    if (std::isfinite(v)) scale = v;
+    std::string text = Trim(StrNum(scale));
+    AskNumber(p, prompt, 15, text, scale, {}, NumberForm::Plain, 17);
 }
 
 }  // namespace
@@ -217,8 +213,9 @@ void FontSelectCommand(EditContext& p, TextState& t) {
     if (chosen) {
         t.Font = std::move(p.picker.PickedFile);
         t.FontDataStart = 1 + kDrawingHeaderBytes;
-        // A file without a character cell cannot size a string.
-        t.FontLoaded = ReadCharCell(t.Font, t.FontDataStart).has_value();
+        // A file without a character cell cannot size a string, nor can
+        // glyphs that are no numbers be drawn.
+        t.FontLoaded = ReadFont(t.Font, t.FontDataStart).has_value();
         if (!t.FontLoaded) ShowTextError(p, dberr::Damaged);
     }
     if (!t.FontLoaded) {
@@ -237,6 +234,11 @@ void SurfPartCommand(EditContext& p, TextState&) {
     if (!chosen) return;
     BinFile part = std::move(p.picker.PickedFile);
     const GlyphSource src{&part, 1 + kDrawingHeaderBytes};
+    if (!ReadFont(part, src.dataStart)) {
+        part.Close();
+        ShowTextError(p, dberr::Damaged);
+        return;
+    }
 
     static constexpr std::pair<const char*, Placement> kWays[] = {
         {"Box", Placement::Box},           {"Stacked", Placement::Stacked},

@@ -106,6 +106,22 @@ std::optional<CharCell> ReadCharCell(BinFile& f, int64_t dataStart) {
     return c;
 }
 
+std::optional<CharCell> ReadFont(BinFile& f, int64_t dataStart) {
+    std::optional<CharCell> cell = ReadCharCell(f, dataStart);
+    if (!cell) return cell;
+    const int64_t slotBytes = 2 * int64_t{cell->storage};
+    const auto finite = [](std::vector<Point3>& pts) {
+        for (const Point3& q : pts)
+            if (!IsFinite(q)) return dberr::NotFinite;
+        return 0;
+    };
+    // Slots 1 .. N - 1 hold the glyphs of the codes that can be drawn.
+    for (int k = 1; k < cell->count; ++k)
+        if (ReadGlyph(f, dataStart + 4 + k * slotBytes, finite) != 0) return std::nullopt;
+    f.ClearError();
+    return cell;
+}
+
 int PlaceText(EditContext& p, const GlyphSource& src, std::string_view text, int kind) {
     if (text.empty() || src.file == nullptr) return 0;
     BinFile& f = *src.file;

@@ -54,6 +54,11 @@ struct CharCell {
 // string could be fitted to it).
 std::optional<CharCell> ReadCharCell(BinFile& f, int64_t dataStart);
 
+// A font or part file as it is chosen: ReadCharCell, and every glyph of its
+// slots read through. Nothing as well when a glyph holds a point that is
+// not a finite number: no string drawn in such a font could be written.
+std::optional<CharCell> ReadFont(BinFile& f, int64_t dataStart);
+
 // Streams the glyph whose slot starts at `pos`: the points of each of its
 // strokes (x and y as stored, z 0) go to `stroke` in file order. Answers the
 // first non-zero answer of `stroke`, else 0; a damaged glyph simply ends.

@@ -1,6 +1,7 @@
 #include "ui/prompt.h"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 
 #include "database/numerics.h"
@@ -216,7 +217,11 @@ void ShowMessage(UiContext& p, std::string_view text) {
     AskChoiceIn(p, std::string(UpToMarker(text)) + " < Continue >", MessageColour(p), ChoiceMode::Ask);
 }
 
-void ShowFileError(UiContext& p, int err) { ShowMessage(p, "File error ! #" + Trim(StrInt(err))); }
+void ShowFileError(UiContext& p, int err) {
+    // A refused point is no fault of the disk: it says what the questions say.
+    if (err == dberr::NotFinite) return ShowMessage(p, kInvalidValue);
+    ShowMessage(p, "File error ! #" + Trim(StrInt(err)));
+}
 
 void ShowFatalFileError(UiContext& p, int err) {
     ShowMessage(p, "Fatal file error ! #" + Trim(StrInt(err)));
@@ -378,6 +383,26 @@ std::string AskLine(UiContext& p, const std::string& prompt, int limit, const st
     PopPrompt(p);
     cancelled = r.cancelled;
     return r.text;
+}
+
+bool AskNumber(UiContext& p, std::string_view prompt, int limit, std::string& text, float& value,
+               const NumberCheck& check, NumberForm form, int column) {
+    if (column == 0) column = static_cast<int>(UpToMarker(prompt).size()) + 1;
+    for (;;) {
+        PushPrompt(p, prompt);
+        const EditResult r = EditLine(p, column, limit, text);
+        PopPrompt(p);
+        if (r.cancelled) return false;
+        text = r.text;
+        const float v =
+            form == NumberForm::Length ? ParseLength(r.text, p.UnitsMode) : static_cast<float>(Val(r.text));
+        const char* refusal = !std::isfinite(v) ? kInvalidValue : check ? check(v) : nullptr;
+        if (refusal == nullptr) {
+            value = v;
+            return true;
+        }
+        ShowMessage(p, refusal);
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // ending in ">" or "=". Every text may end with the end marker (254).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -46,7 +47,8 @@ void ClearPromptLine(UiContext& p);
 std::string AskChoice(UiContext& p, std::string_view text, ChoiceMode mode = ChoiceMode::Ask);
 void ShowMessage(UiContext& p, std::string_view text);
 // "File error ! #" and the number, and its fatal form; the caller abandons
-// the operation (or, after the fatal one, ends the program).
+// the operation (or, after the fatal one, ends the program). A point the
+// object writer refused (dberr::NotFinite) is shown as kInvalidValue.
 void ShowFileError(UiContext& p, int err);
 void ShowFatalFileError(UiContext& p, int err);
 
@@ -59,6 +61,28 @@ EditResult EditLine(UiContext& p, int column, int limit, std::string_view text);
 // `initial`) and pops the prompt; `cancelled` tells whether it was left.
 std::string AskLine(UiContext& p, const std::string& prompt, int limit, const std::string& initial,
                     bool& cancelled);
+
+// The refusal of a number that is not a finite single-precision value, or
+// whose result would not be one, where a question has no message of its own.
+inline constexpr const char* kInvalidValue = "Invalid value !";
+
+// How a number question reads its answer.
+enum class NumberForm {
+    Plain,   // the leading number of the text
+    Length,  // a length in the measurement units (ParseLength)
+};
+// Judges a typed value: nullptr takes it, a message refuses it.
+using NumberCheck = std::function<const char*(float)>;
+
+// A number question, the one way a number is asked: `prompt` (ending in
+// " =") is pushed and at most limit - 1 characters are typed after
+// `column` (0: the prompt's last column), starting from `text`, which is
+// left holding what was typed. A
+// value that is not a finite single is refused with kInvalidValue, one that
+// `check` refuses with its message; the question then comes again, showing
+// the refused text. False (value unchanged) when the entry was cancelled.
+bool AskNumber(UiContext& p, std::string_view prompt, int limit, std::string& text, float& value,
+               const NumberCheck& check = {}, NumberForm form = NumberForm::Plain, int column = 0);
 
 // A typed length in drawing units (inches) for a measurement mode. A number
 // may carry an exponent ("1e-3" is .001, "2.5E+2" 250). A length beyond the

@@ -17,17 +17,11 @@ namespace {
 
 Point3 CursorPoint(const WindowRecord& w) { return w.UcsOrigin + w.CursorOffset; }
 
-// Asks one view angle; false when the prompt was cancelled. An angle that
-// is not a finite single-precision number is refused and asked again.
+// Asks one view angle; false when the prompt was cancelled.
 bool AskAngle(InputContext& p, const char* prompt, float& angle, float& sine, float& cosine) {
     float typed = 0;
-    do {
-        PushPrompt(p, prompt);
-        EditResult r = EditLine(p, 13, 15, Trim(StrNum(angle)));
-        PopPrompt(p);
-        if (r.cancelled) return false;
-        typed = static_cast<float>(Val(r.text));
-    } while (!std::isfinite(typed));
+    std::string text = Trim(StrNum(angle));
+    if (!AskNumber(p, prompt, 15, text, typed, {}, NumberForm::Plain, 13)) return false;
     angle = NormaliseAngle(typed);
     sine = ViewSine(angle);
     cosine = ViewCosine(angle);
@@ -54,16 +48,12 @@ bool AskVanishingPoint(InputContext& p, Point3& point) {
 }
 
 // A perspective distance typed after its prompt; false when cancelled.
-// An answer that is not a finite length is refused and asked again.
 bool AskDistance(InputContext& p, const std::string& prompt, float minimum, float& value) {
     float typed = 0;
-    do {
-        PushPrompt(p, prompt);
-        EditResult r = EditLine(p, static_cast<int>(prompt.size()), 25, "");
-        PopPrompt(p);
-        if (r.cancelled) return false;
-        typed = std::fabs(ParseLength(r.text, p.UnitsMode));
-    } while (!std::isfinite(typed));
+    std::string text;
+    if (!AskNumber(p, prompt, 25, text, typed, {}, NumberForm::Length, static_cast<int>(prompt.size())))
+        return false;
+    typed = std::fabs(typed);
     value = typed < minimum ? minimum : typed;
     return true;
 }

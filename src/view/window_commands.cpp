@@ -224,15 +224,9 @@ void ResizeWindowItem(InputContext& p) {
 void AspectItem(InputContext& p) {
     WindowRecord& w = CurrentWindowRecord(p);
     float value = 0;
-    for (;;) {
-        PushPrompt(p, "Aspect (.1-10) =");
-        const EditResult r = EditLine(p, 17, 15, Trim(StrNum(w.Aspect)));
-        PopPrompt(p);
-        if (r.cancelled) return;
-        value = static_cast<float>(Val(r.text));
-        if (value >= 0.1f && value <= 10) break;
-        ShowMessage(p, "Invalid value !");
-    }
+    std::string text = Trim(StrNum(w.Aspect));
+    const auto inRange = [](float v) { return v >= 0.1f && v <= 10 ? nullptr : kInvalidValue; };
+    if (!AskNumber(p, "Aspect (.1-10) =", 15, text, value, inRange, NumberForm::Plain, 17)) return;
     w.Aspect = value;
     AskRegenCenter(p);  // any answer goes on
     Regenerate(p, p.windows.CurrentWindow);

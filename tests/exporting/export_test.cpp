@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "database/drawing_file.h"
+#include "display/picture_numbers.h"
 #include "display/regen.h"
 #include "platform/host.h"
 #include "shell/program.h"
@@ -177,6 +179,46 @@ TEST(Export, RefusesWhatItCannotMakeAndLeavesNoFile) {
     // An output that cannot be written is a failure, with nothing left behind.
     EXPECT_EQ(RunExecutable(r.Export("svg", "NODIR/X.svg")), 1);
     EXPECT_FALSE(fs::exists(r.dir + "/NODIR"));
+}
+
+// A drawing holding a point that is no number (made elsewhere: the program
+// never writes one) gives no picture in any format, only a reason.
+TEST(Export, RefusesADrawingHoldingAPointThatIsNoNumber) {
+    SavedDrawing r;
+    std::string bytes = test::ReadHostFile(r.dir + "/PART.gvf");
+    // The first point of the square's polyline: x 2 becomes NaN.
+    const size_t x = kFirstRecordPos - 1 + kElementHeaderBytes + 4;
+    ASSERT_EQ(bytes.substr(x, 4), test::Le().f32(2).s);
+    bytes.replace(x, 4, test::Le().f32(std::numeric_limits<float>::quiet_NaN()).s);
+    test::WriteHostFile(r.dir + "/NAN.gvf", bytes);
+    test::WriteHostFile(r.dir + "/NAN.lyr", test::ReadHostFile(r.dir + "/PART.lyr"));
+    for (const char* more : {" --format svg", " --format svg --hidden", " --format dxf", " --format dxf --model",
+                             " --format png"}) {
+        EXPECT_EQ(RunExecutable("--export " + r.At("NAN.gvf") + more + " --out " + r.At("X.out")), 1) << more;
+        EXPECT_FALSE(fs::exists(r.dir + "/X.out")) << more;
+    }
+}
+
+// Finite points whose picture is not: a line out to 3e38, turned by 45
+// degrees, lies at 3e38 * sqrt(2) across the view plane. The same line
+// out to 1e6 is drawn.
+TEST(Export, RefusesAViewThatSendsAPointBeyondTheRangeOfNumbers) {
+    struct Case {
+        float far;
+        bool refused;
+    };
+    for (const Case& c : {Case{1e6f, false}, Case{3e38f, true}}) {
+        SCOPED_TRACE(c.far);
+        test::ProgramRig r;
+        r.NewDrawing("FAR");
+        r.AddObject({{{1, 1, 0}, {c.far, c.far, 0}}}, false);
+        WindowRecord& w = r.Win();
+        w.AngleZ = 45;
+        w.SinZ = ViewSine(45);
+        w.CosZ = ViewCosine(45);
+        const std::string why = PictureNumbersFault(r.p, 1, "FAR.gvf");
+        EXPECT_EQ(!why.empty(), c.refused) << why;
+    }
 }
 
 TEST(Export, DxfNamesAndColours) {

@@ -61,32 +61,36 @@ TEST(AxisRotation, TurnsRightHandedAboutTheDirectionFromAToB) {
 }
 
 TEST(GroupRotate, HalfTurnAboutZMapsEveryMemberPointAndLeavesTheRest) {
-    // The angle choice answered Continue at its default of 180, the axis
+    // The angle choice answered Continue at its default of 180, or after an
+    // angle of 0, which turns nothing and stands for that default; the axis
     // along Z, then Auto.
-    TransformRig r(kGroupAtOrigin + "key Enter\n" + test::TypedPoint("0", "0", "0") + test::TypedPoint("0", "0", "1") +
-                   "key Enter\n");
-    r.AddObject({{{0, 0, 2}, {1, 0, 2}, {1, 3, 2}}, {{2, 1, -1}}}, false, {1, 1, 1});
-    const size_t memberPoints = r.AllPoints().size() - 1;  // not the open object behind it
-    r.AddObject({{{4, 4, 4}, {5, 4, 4}}}, false, {4, 4, 4});
-    const std::vector<Point3> before = r.AllPoints();
-    Regenerate(r.p, 1);
-    GroupDialogue(r.p, r.p.groups, GroupOp::Rotate);
+    for (const char* angle : {"", "key Right\nkey Enter\ntype 0\nkey Enter\n"}) {
+        SCOPED_TRACE(angle);
+        TransformRig r(kGroupAtOrigin + angle + "key Enter\n" + test::TypedPoint("0", "0", "0") +
+                       test::TypedPoint("0", "0", "1") + "key Enter\n");
+        r.AddObject({{{0, 0, 2}, {1, 0, 2}, {1, 3, 2}}, {{2, 1, -1}}}, false, {1, 1, 1});
+        const size_t memberPoints = r.AllPoints().size() - 1;  // not the open object behind it
+        r.AddObject({{{4, 4, 4}, {5, 4, 4}}}, false, {4, 4, 4});
+        const std::vector<Point3> before = r.AllPoints();
+        Regenerate(r.p, 1);
+        GroupDialogue(r.p, r.p.groups, GroupOp::Rotate);
 
-    const std::vector<Point3> after = r.AllPoints();
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        const Point3& q = before[i];
-        const Point3 want = i < memberPoints ? Point3{-q.x, -q.y, q.z} : q;
-        EXPECT_EQ(after[i], want) << i;
-    }
-    EXPECT_EQ(r.p.groups.GroupRotateAngle, 180);
-    // The edit is journalled like a move: the whole member is kept.
-    const std::vector<int64_t> m = Members(r.p.tables.GroupSet, r.p.groups.GroupNext);
-    for (GroupOp op : {GroupOp::Rotate, GroupOp::Scale}) {
-        const std::vector<JournalRegion> kept = RegionsToKeep(r.p, m, op), moved = RegionsToKeep(r.p, m, GroupOp::Move);
-        ASSERT_EQ(kept.size(), moved.size());
-        EXPECT_EQ(kept[0].pos, moved[0].pos);
-        EXPECT_EQ(kept[0].len, moved[0].len);
+        const std::vector<Point3> after = r.AllPoints();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            const Point3& q = before[i];
+            const Point3 want = i < memberPoints ? Point3{-q.x, -q.y, q.z} : q;
+            EXPECT_EQ(after[i], want) << i;
+        }
+        EXPECT_EQ(r.p.groups.GroupRotateAngle, 180);
+        // The edit is journalled like a move: the whole member is kept.
+        const std::vector<int64_t> m = Members(r.p.tables.GroupSet, r.p.groups.GroupNext);
+        for (GroupOp op : {GroupOp::Rotate, GroupOp::Scale}) {
+            const std::vector<JournalRegion> kept = RegionsToKeep(r.p, m, op), moved = RegionsToKeep(r.p, m, GroupOp::Move);
+            ASSERT_EQ(kept.size(), moved.size());
+            EXPECT_EQ(kept[0].pos, moved[0].pos);
+            EXPECT_EQ(kept[0].len, moved[0].len);
+        }
     }
 }
 

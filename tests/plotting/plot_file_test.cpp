@@ -55,6 +55,15 @@ struct SavedDrawing : test::ProgramRig {
         test::WriteHostFile(dir + "/PEN8.PLD", EncodePlotDriver(d));
         d.Step = 0;
         test::WriteHostFile(dir + "/NOSTEP.PLD", EncodePlotDriver(d));
+        // Steps too small for any plotter: coordinates in the billions.
+        d.Step = 1e-30f;
+        test::WriteHostFile(dir + "/TINY.PLD", EncodePlotDriver(d));
+        // The line's first x, 2, as no number.
+        std::string bytes = test::ReadHostFile(dir + "/PART.gvf");
+        const size_t x = kFirstRecordPos - 1 + kElementHeaderBytes + 4;
+        EXPECT_EQ(bytes.substr(x, 4), test::Le().f32(2).s);
+        bytes.replace(x, 4, test::Le().f32(std::nanf("")).s);
+        test::WriteHostFile(dir + "/NAN.gvf", bytes);
     }
     std::string At(const char* name) { return "'" + dir + "/" + name + "'"; }
 };
@@ -86,12 +95,17 @@ TEST(PlotCommandLine, RefusesWhatItCannotPlot) {
     };
     const Case cases[] = {
         {"--plot " + r.At("PART.gvf") + " --driver " + r.At("NOSTEP.PLD") + " --out " + r.At("X.HPG"), 1},
+        {"--plot " + r.At("PART.gvf") + " --driver " + r.At("TINY.PLD") + " --out " + r.At("X.HPG"), 1},
+        {"--plot " + r.At("NAN.gvf") + " --driver " + r.At("PEN8.PLD") + " --out " + r.At("X.HPG"), 1},
         {"--plot " + r.At("PEN8.PLD") + " --driver " + r.At("PEN8.PLD") + " --out " + r.At("X.HPG"), 1},
         {"--plot " + r.At("PART.gvf") + " --driver " + r.At("MISSING.PLD") + " --out " + r.At("X.HPG"), 1},
         {"--plot " + r.At("PART.gvf") + " --out " + r.At("X.HPG"), 2},
         {"--driver " + r.At("PEN8.PLD") + " --out " + r.At("X.HPG"), 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(RunExecutable(c.args), c.exit) << c.args;
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunExecutable(c.args), c.exit) << c.args;
+        EXPECT_EQ(test::ReadHostFile(r.dir + "/X.HPG"), "") << c.args;
+    }
 }
 
 }  // namespace

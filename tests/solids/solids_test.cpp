@@ -243,6 +243,25 @@ TEST(Revolve, FourSidesOfAClosedSquareWriteSixteenFacesAndFourClosedCopies) {
     for (size_t i = 0; i < runs[0].size() && i < runs[1].size(); ++i) EXPECT_EQ(runs[0][i].bodies, runs[1][i].bodies);
 }
 
+TEST(Revolve, SidesBelowOneAndAnAngleOfZeroTakeTheirDefaultsBeforeAnyPointIsAsked) {
+    // Each run is compared with the defaults typed out: 16 sides, 360 degrees.
+    const char* settings[][2] = {{"16", "360"}, {"0", "0"}, {"-5", "0"}, {"0", "360"}};
+    std::vector<Obj> reference;
+    for (const auto& typed : settings) {
+        SCOPED_TRACE(std::string(typed[0]) + " " + typed[1]);
+        SolidRig r(Settings(typed[0], typed[1]) + kPick + kZAxis);
+        r.AddObject({kSquare}, true, {0.5f, 0.5f, 0});
+        Regenerate(r.p, 1);
+        RevolveCommand(r.p, r.p.solids);
+        EXPECT_EQ(r.p.solids.RevolveSides, 16);
+        EXPECT_EQ(r.p.solids.RevolveAngle, 360);
+        const std::vector<Obj> o = r.Objects();
+        ASSERT_EQ(o.size(), 1u + 16 * (4 + 1) + 1);
+        if (reference.empty()) reference = o;
+        for (size_t i = 0; i < o.size(); ++i) EXPECT_EQ(o[i].bodies, reference[i].bodies) << i;
+    }
+}
+
 TEST(RadArray, OpenProfilesShareOneObjectClosedOnesGetOneEach) {
     struct Case {
         const char* name;
@@ -274,8 +293,9 @@ TEST(RadArray, OpenProfilesShareOneObjectClosedOnesGetOneEach) {
 
 TEST(Revolve, RefusedSidesAndAZeroLengthAxisAreAskedAgainALeftChoiceWritesNothing) {
     {
-        // Sides 9e9 is refused (it would sweep until the disk is full), 2 taken.
-        SolidRig r("key Right\nkey Enter\ntype 9e9\nkey Enter\ntype 2\nkey Enter\n"
+        // Sides 9e9 is refused with a message (it would sweep until the disk
+        // is full), 2 taken.
+        SolidRig r("key Right\nkey Enter\ntype 9e9\nkey Enter\ntext $D/sides.txt\nkey Enter\ntype 2\nkey Enter\n"
                    "key Right\nkey Right\nkey Enter\ntype 180\nkey Enter\nkey Enter\n" + kPick + test::TypedPoint("0", "0", "0") + test::TypedPoint("0", "0", "0") +
                    "text $D/msg.txt\nkey Enter\n" + test::TypedPoint("1", "0", "0"));
         r.AddObject({kSquare}, true, {0.5f, 0.5f, 0});
@@ -283,6 +303,7 @@ TEST(Revolve, RefusedSidesAndAZeroLengthAxisAreAskedAgainALeftChoiceWritesNothin
         RevolveCommand(r.p, r.p.solids);
         EXPECT_NE(test::ReadHostFile(r.dir + "/msg.txt").find("First and second points must be different ! < Continue >"),
                   std::string::npos);
+        EXPECT_NE(test::ReadHostFile(r.dir + "/sides.txt").find("Invalid value ! < Continue >"), std::string::npos);
         EXPECT_EQ(r.p.solids.RevolveSides, 2);
         EXPECT_EQ(r.Objects().size(), 1u + 2 * (4 + 1) + 1);
     }

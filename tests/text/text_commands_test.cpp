@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,53 @@ TEST(TextItems, EachPlacementPutsTheStringIntoItsBox) {
         EXPECT_NEAR(last.y, c.p3.y, 1e-5);
         EXPECT_NEAR(last.z, c.p3.z, 1e-5);
     }
+}
+
+// A font is refused when it is chosen if a glyph it could draw holds a
+// point that is not a finite number; a z, which is never drawn, is no matter.
+TEST(TextItems, FontSelectRefusesAFontWhoseGlyphsHoldNoNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    auto slot = [](int code) { return size_t{902} + 2 * test::kFixtureStorage * (code - 32); };
+    struct Case {
+        const char* name;
+        size_t at;  // a coordinate's offset in the file
+        float value;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"sound", slot('A') + 34, -1, true},
+        {"x of a polyline", slot('A') + 34, nan, false},
+        {"y of an arc point", slot('B') + 24, inf, false},
+        {"the cell", slot(32) + 34, -inf, false},
+        {"z, never drawn", slot('A') + 42, nan, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandRig r("key Enter\ntext $D/shown.txt\nkey Enter\n");
+        std::string font = test::FixtureFontBytes(2);
+        font.replace(c.at, 4, test::Le().f32(c.value).s);
+        test::WriteHostFile(r.dir + "/FIX.FNT", font);
+        FontSelectCommand(r.p, r.p.textFont);
+        EXPECT_EQ(r.p.textFont.FontLoaded, c.loaded);
+        const bool refused = test::ReadHostFile(r.dir + "/shown.txt").find("No character cell in font ! < Continue >") !=
+                             std::string::npos;
+        EXPECT_EQ(refused, !c.loaded);
+    }
+}
+
+// A glyph of finite but huge points whose scaled points overflow: the
+// writer refuses the stroke, the text is taken back and the item says so.
+TEST(TextItems, AGlyphThatOverflowsItsBoxWritesNothing) {
+    CommandRig r("type A\nkey Enter\n" + Pt("0", "0") + Pt("4", "0") + Pt("4", "4") + "text $D/shown.txt\nkey Enter\n");
+    std::string font = test::FixtureFontBytes(2);
+    font.replace(902 + 2 * test::kFixtureStorage * ('A' - 32) + 34, 4, test::Le().f32(3e38f).s);
+    test::WriteHostFile(r.dir + "/FIX.FNT", font);
+    const std::vector<DbRecord> before = r.Records();
+    BoxTextCommand(r.p, r.p.textFont);
+    EXPECT_NE(test::ReadHostFile(r.dir + "/shown.txt").find("Invalid value ! < Continue >"), std::string::npos);
+    const std::vector<DbRecord> after = r.Records();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].points, before[i].points) << i;
 }
 
 TEST(TextItems, NothingIsWrittenWhenThereIsNothingToDraw) {

@@ -23,8 +23,8 @@ TEST(RotateXYZ, LargeAnglesAreReducedExactly) {
         {"1E10", 280},
         {"2147483648", 128},   // 2^31: one beyond the 32-bit range
         {"719.5", -0.5f},      // halves round to even before the division
-        {"1E39\nkey Enter\ntype 45", 45},  // beyond the single range: asked again
-        {"1E400\nkey Enter\ntype -450", -90},
+        {"1E39\nkey Enter\nkey Enter\ntype 45", 45},  // beyond the single range: refused, asked again
+        {"1E400\nkey Enter\nkey Enter\ntype -450", -90},
     };
     for (const Case& c : cases) {
         test::ProgramRig r(std::string("type ") + c.typed + "\nkey Enter\nkey Esc\n");
