@@ -149,6 +149,16 @@ const Lesson kLessons[] = {
      "lesson5-group.txt",
      1,
      "Set size = 2  < Add > < Subtract > < BoxAdd > < Finish >"},
+    // A bar stretched by a screen box around its right end, and the top of
+    // a roof of two lines moved up: both lines follow it.
+    {6,
+     "LESSON6",
+     {},
+     "30 4 33 32 4",
+     {5, 3},
+     "lesson6-point.txt",
+     1,
+     "This Point ? < Snap > < MoveTo > < Next > < Exit >"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
