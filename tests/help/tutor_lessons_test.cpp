@@ -159,6 +159,20 @@ const Lesson kLessons[] = {
      "lesson6-point.txt",
      1,
      "This Point ? < Snap > < MoveTo > < Next > < Exit >"},
+    // A title fitted to a box and a line centred on a point, in the shipped
+    // simplex font copied in beside the drawing.
+    {7,
+     "LESSON7",
+     {TESS_SHIPPED_FONTS "/simplex.fnt", TESS_SHIPPED_FONTS "/duplex.fnt",
+      TESS_SHIPPED_FONTS "/HERSHEY.TXT"},
+     "31 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 34 "
+     "31 4 4 4 4 4 4 4 4 4 4 4 4 4 4 4 34 32",
+     {2, 2, 2, 2, 2, 10, 2, 20, 2, 2, 2, 2, 2, 2, 2, 21, 21, 2,
+      10, 2, 2, 10, 2, 2, 2, 2, 2, 2, 2, 2, 4, 5, 5, 14, 17},
+     "lesson7-font.txt",
+     1,
+     "            UCS La=No name         Els=5        Surfs=0      "
+     "Font=simplex.fnt"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
