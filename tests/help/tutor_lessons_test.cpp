@@ -173,6 +173,18 @@ const Lesson kLessons[] = {
      1,
      "            UCS La=No name         Els=5        Surfs=0      "
      "Font=simplex.fnt"},
+    // A rectangle measured by a horizontal and a vertical dimension, their
+    // lengths written in the shipped font.
+    {8,
+     "LESSON8",
+     {TESS_SHIPPED_FONTS "/simplex.fnt", TESS_SHIPPED_FONTS "/duplex.fnt",
+      TESS_SHIPPED_FONTS "/HERSHEY.TXT"},
+     "30 4 33 31 4 4 4 4 4 4 34 31 4 4 34 31 4 4 4 34 "
+     "31 4 4 4 4 4 4 34 31 4 4 34 31 4 4 4 4 34 32",
+     {5, 2, 2, 2, 2, 2, 2, 2, 2, 29, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 2, 2, 2},
+     "lesson8-vertical.txt",
+     1,
+     "First point @"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
