@@ -1,5 +1,7 @@
 #include "help/page_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace tess {
@@ -114,6 +116,180 @@ std::string CheckEntries(const PageBook& b) {
                    std::to_string(row) + " leads to page " + std::to_string(to) + ", which is blank";
     }
     return "";
+}
+
+namespace {
+
+bool IdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads the body of an ordinary literal from just after its opening quote
+// up to the closing one (or the end of the line), resolving escapes;
+// `i` ends after the closing quote.
+std::string LiteralBody(std::string_view s, size_t& i, char close) {
+    std::string out;
+    while (i < s.size() && s[i] != close && s[i] != '\n') {
+        char c = s[i++];
+        if (c != '\\' || i >= s.size()) {
+            out += c;
+            continue;
+        }
+        c = s[i++];
+        switch (c) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
+                int v = c - '0';
+                for (int k = 0; k < 2 && i < s.size() && s[i] >= '0' && s[i] <= '7'; ++k) v = v * 8 + (s[i++] - '0');
+                out += static_cast<char>(v);
+                break;
+            }
+            case 'x': {
+                int v = 0;
+                while (i < s.size() && HexValue(s[i]) >= 0) v = v * 16 + HexValue(s[i++]);
+                out += static_cast<char>(v);
+                break;
+            }
+            case '\n': break;  // a line continued
+            default: out += c; break;  // \" \\ \' \? and the rest stand for themselves
+        }
+    }
+    if (i < s.size() && s[i] == close) ++i;
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> StringLiterals(std::string_view s) {
+    std::vector<std::string> out;
+    bool joinable = false;  // only blanks and comments since the last literal
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+            i = s.find('\n', i);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            const size_t end = s.find("*/", i + 2);
+            if (end == std::string_view::npos) break;
+            i = end + 2;
+            continue;
+        }
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+            continue;
+        }
+        if (c == '\'') {
+            ++i;
+            LiteralBody(s, i, '\'');
+            joinable = false;
+            continue;
+        }
+        if (c == '"') {
+            // A raw literal: R"delimiter( ... )delimiter".
+            std::string text;
+            if (i > 0 && s[i - 1] == 'R') {
+                const size_t open = s.find('(', i + 1);
+                if (open == std::string_view::npos) break;
+                std::string close(1, ')');
+                close.append(s.substr(i + 1, open - i - 1));
+                close += '"';
+                const size_t end = s.find(close, open + 1);
+                if (end == std::string_view::npos) break;
+                text = std::string(s.substr(open + 1, end - open - 1));
+                i = end + close.size();
+            } else {
+                ++i;
+                text = LiteralBody(s, i, '"');
+            }
+            if (joinable && !out.empty()) out.back() += text;
+            else out.push_back(text);
+            joinable = true;
+            continue;
+        }
+        // Any other token ends the joining; an identifier or number is
+        // passed whole, so that a prefix such as u8 or R stays with its
+        // literal and does not join two literals around it.
+        if (IdentifierChar(c)) {
+            while (i < s.size() && IdentifierChar(s[i])) ++i;
+            if (i < s.size() && s[i] == '"') continue;  // a literal's prefix
+        } else {
+            ++i;
+        }
+        joinable = false;
+    }
+    return out;
+}
+
+std::vector<std::string> UnknownQuotes(std::string_view source, const std::string& name,
+                                       const std::vector<std::string>& known) {
+    std::vector<std::string> out;
+    std::istringstream in{std::string(source)};
+    std::string line, quote;
+    int lineNo = 0, openedOn = 0;
+    bool open = false;
+    auto closeQuote = [&] {
+        open = false;
+        // "..." stands for what the program fills in (a number, a name):
+        // each piece around it must be a text of the program.
+        bool all = true;
+        for (size_t from = 0; all && from <= quote.size();) {
+            size_t to = quote.find("...", from);
+            if (to == std::string::npos) to = quote.size();
+            std::string piece = quote.substr(from, to - from);
+            piece.erase(0, std::min(piece.size(), piece.find_first_not_of(' ')));
+            while (!piece.empty() && piece.back() == ' ') piece.pop_back();
+            from = to + 3;
+            if (piece.empty()) continue;
+            all = std::any_of(known.begin(), known.end(),
+                              [&](const std::string& k) { return k.find(piece) != std::string::npos; });
+        }
+        if (all) return;
+        out.push_back(name + ":" + std::to_string(openedOn) + ": \"" + quote + "\" is not a text of the program");
+    };
+    auto endOfPage = [&] {
+        if (open) out.push_back(name + ":" + std::to_string(openedOn) + ": the quote is not closed");
+        open = false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.rfind("@@", 0) == 0) continue;
+        if (line.rfind("@", 0) == 0) {
+            endOfPage();
+            continue;
+        }
+        size_t i = 0;
+        if (open) {
+            // The line end and the blanks that start this line are one blank.
+            i = std::min(line.size(), line.find_first_not_of(' '));
+            if (i < line.size()) quote += ' ';
+        }
+        for (; i < line.size(); ++i) {
+            if (line[i] != '"') {
+                if (open) quote += line[i];
+                continue;
+            }
+            if (open) {
+                closeQuote();
+            } else {
+                open = true;
+                openedOn = lineNo;
+                quote.clear();
+            }
+        }
+    }
+    endOfPage();
+    return out;
 }
 
 }  // namespace tess

@@ -83,4 +83,21 @@ bool ReadPageSource(std::string_view text, const std::string& name, PageBook& b,
 // "" when every index entry opens a page with text; else what is wrong.
 std::string CheckEntries(const PageBook& b);
 
+// The texts of the string literals of a C++ source, escapes resolved, in
+// order; literals that stand next to each other are joined as the compiler
+// joins them. Comments and character literals are passed over.
+std::vector<std::string> StringLiterals(std::string_view cpp);
+
+// The texts a page source quotes in double quotes that are part of none of
+// `known`: each as NAME:LINE: "TEXT" is not a text of the program, with the
+// line the quote opens on. A quote may run on over a line end of the same
+// page; the line end and the blanks that start the next line count as one
+// blank. Three dots in a quote stand for what the program fills in (a
+// number, a name): the pieces around them are looked up one by one, without
+// their outer blanks. A quote left open at the end of a page is reported as
+// well ("NAME:LINE: the quote is not closed"). Directives and comments are
+// not looked at.
+std::vector<std::string> UnknownQuotes(std::string_view source, const std::string& name,
+                                       const std::vector<std::string>& known);
+
 }  // namespace tess

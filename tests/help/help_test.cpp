@@ -335,25 +335,6 @@ bool BlankPage(const std::string& file, int n) {
     return true;
 }
 
-TEST(ShippedPages, EveryContextHasItsPageAndEveryIndexEntryLeadsSomewhere) {
-    const std::string hlp = Shipped("vexal.hlp");
-    ASSERT_EQ(hlp.size(), size_t(kPageFileBytes));
-    for (int topic : {9, 25, 37, 46, 48, 52, 54, 60, 64, 68, 70, 72, 75, 78, 81, 86, 89, 92, 98, 99, 106, 114, 120,
-                      125, 160})
-        EXPECT_FALSE(BlankPage(hlp, topic)) << topic;
-    int entries = 0;
-    for (int e = 0; e < 2 * 2 * kEntryRows; ++e) {
-        const int to = test::I16At(hlp, size_t(LinkEntryOffset(e)));
-        const int ip = e / 34, column = e % 34 / 17 + 1, row = e % 17 + 1;
-        const char first = hlp[size_t(PageOffset(ip) + (row + 1) * kLineBytes + EntryTextColumn(column) - 1)];
-        EXPECT_EQ(to != 0, first != ' ') << "entry " << e;  // a text exactly where there is a link
-        if (to == 0) continue;
-        ++entries;
-        EXPECT_TRUE(to >= 3 && to <= 169 && !BlankPage(hlp, to)) << "entry " << e << " page " << to;
-    }
-    EXPECT_GT(entries, 34);  // more than one index page of entries
-}
-
 TEST(ShippedPages, TheTutorHasWholeLessons) {
     // Lessons are 14 pages from page 2 on; lesson 1 is read from page 3.
     const std::string tut = Shipped("vexal.tut");

@@ -89,5 +89,49 @@ TEST(PageSource, RefusesWhatDoesNotFitWithFileAndLine) {
     EXPECT_EQ(CheckEntries(b), "index page 1 column 2 row 4 leads to page 50, which is blank");
 }
 
+TEST(PageSource, StringLiteralsOfAProgramSource) {
+    const struct {
+        const char* source;
+        std::vector<std::string> literals;
+    } cases[] = {
+        {"ShowMessage(p, \"Bad filename !\");", {"Bad filename !"}},
+        {R"(x = "a\"b\\c\x41\101\n";)", {"a\"b\\cAA\n"}},
+        // Neighbours join as the compiler joins them, over line ends and
+        // comments; a comma or an operator keeps them apart.
+        {"\"Zoom \"\n  /* c */ \"factor =\"", {"Zoom factor ="}},
+        {"f(\"a\", \"b\") + \"c\"", {"a", "b", "c"}},
+        {"// \"not\"\n/* \"nor\" */ \"yes\"", {"yes"}},
+        {"c == '\"' ? \"q\" : u8\"p\"", {"q", "p"}},
+        {"R\"(a \"b\")\" R\"x(c)\")x\"", {"a \"b\"c)\""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StringLiterals(c.source), c.literals) << c.source;
+}
+
+TEST(PageSource, QuotesMustBeTextsOfTheProgram) {
+    const std::vector<std::string> known = {"Set UCS To View < Yes > < No >", "Zoom center @",
+                                            "Filesize =", "k  Redraws ="};
+    const struct {
+        const char* source;
+        std::vector<std::string> unknown;
+    } cases[] = {
+        {"@page 4\nSay \"Zoom center @\" or \"Set UCS To View\".\n", {}},
+        {"@page 4\n\"Set UCS To View ?\"\n", {"p.txt:2: \"Set UCS To View ?\" is not a text of the program"}},
+        // A quote over a line end: the end and the next line's blanks are one blank.
+        {"@page 4\nthen \"Set UCS To View < Yes >\n    < No >\" and\n", {}},
+        {"@page 4\n\"Set UCS To View  < Yes > < No >\"\n",
+         {"p.txt:2: \"Set UCS To View  < Yes > < No >\" is not a text of the program"}},
+        // Three dots stand for what the program fills in.
+        {"@page 4\n\"Filesize = ... Redraws = ...\"\n", {}},
+        {"@page 4\n\"Filesize = ... Pages = ...\"\n",
+         {"p.txt:2: \"Filesize = ... Pages = ...\" is not a text of the program"}},
+        // A quote does not run on into the next page; comments and
+        // directives are not looked at.
+        {"@page 4\n\"Zoom center @\nmore\n@page 5\n\"Zoom center @\"\n",
+         {"p.txt:2: the quote is not closed"}},
+        {"@@ \"anything\"\n@entry 0 1 1 9 \"Menu\"\n@page 4\nplain\n", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnknownQuotes(c.source, "p.txt", known), c.unknown) << c.source;
+}
+
 }  // namespace
 }  // namespace tess
