@@ -31,6 +31,7 @@ struct Lesson {
     const char* dump;
     int row;
     const char* shown;
+    std::vector<const char*> made = {};  // other files it writes, none of them empty
 };
 
 // The lesson's script with the files it writes (shot, text) put into the
@@ -158,6 +159,17 @@ const Lesson kLessons[] = {
      "lesson8-vertical.txt",
      1,
      "First point @"},
+    // A rectangle made a printfile through the sample 9-pin driver copied in,
+    // and the printfile sent to the unmapped first printer port.
+    {9,
+     "LESSON9",
+     {TESS_PRINT_DRIVERS "/DOT9.prd"},
+     "30 4 33 32",
+     {5},
+     "lesson9-size.txt",
+     1,
+     "Filesize = 49k  Redraws = 2 < TouchUp > < Continuous> < Abort >",
+     {"LESSON9.pfl", "lpt1.out"}},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
@@ -179,6 +191,7 @@ TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
         EXPECT_EQ(counts, l.counts);
         const std::string row = DumpRow(dir + "/" + l.dump, l.row);
         EXPECT_EQ(row.rfind(l.shown, 0), 0u) << row;
+        for (const char* f : l.made) EXPECT_FALSE(test::ReadHostFile(dir + "/" + f).empty()) << f;
     }
 }
 
