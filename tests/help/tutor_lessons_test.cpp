@@ -170,6 +170,17 @@ const Lesson kLessons[] = {
      1,
      "Filesize = 49k  Redraws = 2 < TouchUp > < Continuous> < Abort >",
      {"LESSON9.pfl", "lpt1.out"}},
+    // A rectangle and a circle plotted through the sample A3 driver copied
+    // in, the port stepped on to File.
+    {10,
+     "LESSON10",
+     {TESS_PLOT_DRIVERS "/A3PEN8.PLD"},
+     "30 4 33 30 11 33 32",
+     {5, 17},
+     "lesson10-name.txt",
+     1,
+     "Name for HP plotter file >",
+     {"LESSON10.HPG"}},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
