@@ -181,6 +181,17 @@ const Lesson kLessons[] = {
      1,
      "Name for HP plotter file >",
      {"LESSON10.HPG"}},
+    // A rectangle under a grid of dots, a line from the middle of its top
+    // side snapped to its centre, and a circle built upright in a UCS of three
+    // points on its front side, seen turned.
+    {11,
+     "LESSON11",
+     {},
+     "30 4 33 31 4 34 30 11 33 32",
+     {5, 2, 17},
+     "lesson11-centre.txt",
+     1,
+     "Center of This Surface ? < Snap > < MoveTo > < Next > < Exit >"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
