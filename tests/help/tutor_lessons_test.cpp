@@ -192,6 +192,17 @@ const Lesson kLessons[] = {
      "lesson11-centre.txt",
      1,
      "Center of This Surface ? < Snap > < MoveTo > < Next > < Exit >"},
+    // A rectangle made a printfile through the 9-pin driver, and a line drawn
+    // into the printfile's dots under it.
+    {12,
+     "LESSON12",
+     {TESS_PRINT_DRIVERS "/DOT9.prd"},
+     "30 4 33 32",
+     {5},
+     "lesson12-tools.txt",
+     1,
+     " < Draw > < Line > < Blot > < Fill > < BitPan > < Reload > < Exit >",
+     {"LESSON12.pfl"}},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
