@@ -203,6 +203,17 @@ const Lesson kLessons[] = {
      1,
      " < Draw > < Line > < Blot > < Fill > < BitPan > < Reload > < Exit >",
      {"LESSON12.pfl"}},
+    // A rectangle; with DosComs a directory made, the drawing copied into it
+    // and the drawings listed by a mask; the menu bar given another colour.
+    {13,
+     "LESSON13",
+     {},
+     "30 4 33 32",
+     {5},
+     "lesson13-list.txt",
+     7,
+     "      LESSON13.gvf",
+     {"OLD/LESSON13.GVF"}},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
