@@ -214,6 +214,16 @@ const Lesson kLessons[] = {
      7,
      "      LESSON13.gvf",
      {"OLD/LESSON13.GVF"}},
+    // A rectangle in window 1 made the left half of the screen, window 2 on
+    // the right half turned, and a pole drawn in window 1 after switching back.
+    {14,
+     "LESSON14",
+     {},
+     "30 4 33 32 4",
+     {5, 2},
+     "lesson14-select.txt",
+     1,
+     " < Window 1 > < Window 2 > < Window 3 > < Window 4 >"},
 };
 
 TEST(TutorLessons, EachLessonsScriptDoesWhatItsPagesPromise) {
