@@ -205,15 +205,7 @@ const Lesson kLessons[] = {
      {"LESSON12.pfl"}},
     // A rectangle; with DosComs a directory made, the drawing copied into it
     // and the drawings listed by a mask; the menu bar given another colour.
-    {13,
-     "LESSON13",
-     {},
-     "30 4 33 32",
-     {5},
-     "lesson13-list.txt",
-     7,
-     "      LESSON13.gvf",
-     {"OLD/LESSON13.GVF"}},
+    {13, "LESSON13", {}, "30 4 33 32", {5}, "lesson13-list.txt", 7, "      LESSON13.gvf", {"OLD/LESSON13.GVF"}},
     // A rectangle in window 1 made the left half of the screen, window 2 on
     // the right half turned, and a pole drawn in window 1 after switching back.
     {14,
