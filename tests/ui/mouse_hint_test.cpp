@@ -21,7 +21,8 @@ TEST(MouseHint, FirstClickWithoutMouseTellsHowOnceAndOnlyInTheWindow) {
         test::ProgramRig r(std::string("click 100 100\ntext $D/hint.txt\n") + (window ? "key Enter\n" : "") +
                            "type A\nclick 100 100\ntype B\n");
         test::WindowLikeHost host(*r.rig.host);
-        Machine m{window ? static_cast<Host&>(host) : *r.rig.host, {}, r.p.m.fs, {}};
+        Host& shownOn = window ? static_cast<Host&>(host) : *r.rig.host;
+        Machine m{shownOn, Screen{}, r.p.m.fs, {}};
         UiContext p(m);
         p.cfg = r.p.cfg;
         WriteText(m.screen, 1, 1, "Before", 7);
