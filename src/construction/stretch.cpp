@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "construction/edit_context.h"
 #include "construction/lines.h"
+#include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "display/regen.h"
 #include "input/point_input.h"
@@ -28,13 +30,6 @@ int64_t FirstPointOffset(int16_t code) {
     return 4;
 }
 
-void WritePoint(BinFile& f, int64_t pos, const Point3& pt) {
-    f.Seek(pos);
-    f.WriteF32(pt.x);
-    f.WriteF32(pt.y);
-    f.WriteF32(pt.z);
-}
-
 // True when the header at `pos` is one of a live object.
 bool LiveHeader(BinFile& f, int64_t pos) {
     f.Seek(pos);
@@ -55,40 +50,65 @@ int MoveCentre(EditContext& p, const ViewTransform& t, int64_t header, DisplayEn
     c.z = f.ReadF32();
     if (f.error) return f.error;
     c = c + offset;
-    WritePoint(f, header + 8, c);
-    if (f.error) return f.error;
+    if (int err = RewritePoint(f, header + 8, c)) return err;
     const ProjectedPoint q = ProjectPoint(t, c);
     e.A = q.x;
     e.B = q.y;
     return 0;
 }
 
-// The stored point behind the object's vertex number `vertex` moves.
-int MoveVertex(EditContext& p, const ViewTransform& t, int64_t header, int vertex,
-               DisplayEntry& e, const Point3& offset) {
+// A stored point of an object and where it lies in the file.
+struct StoredPoint {
+    int64_t pos;
+    Point3 q;
+};
+
+// Where a moved vertex was shown and where it is shown now.
+struct ShownMove {
+    float fromA, fromB, toA, toB;
+};
+
+// The stored point behind the object's vertex number `vertex` moves. The
+// points from that number on are searched first, as the list of a
+// regeneration shows each stored point once and in order; the points
+// before it next, since a list built as the drawing went may show a point
+// twice (a series lists each segment as a move and a draw). An entry that
+// shows a point already moved by this stretch takes its new place.
+int MoveVertex(EditContext& p, const ViewTransform& t, int64_t header, int vertex, DisplayEntry& e,
+               const Point3& offset, std::vector<ShownMove>& moves) {
     BinFile& f = p.db.file;
     f.ClearError();
     if (!LiveHeader(f, header)) return f.error == fileerr::InputPastEnd ? 0 : f.error;
     RecordReader r = StartReading(f, header + kElementHeaderBytes);
     DbRecord rec;
-    int j = 0;
-    // The object's body records, up to its end (or the end of the data).
+    std::vector<StoredPoint> points;
+    // The object's body records, up to its end (or the end of the data):
+    // damage behind the object only ends the search.
     while (NextRecord(r, rec) && rec.kind == RecordKind::Body) {
-        for (size_t k = 0; k < rec.points.size(); ++k) {
-            if (++j < vertex) continue;
-            const ProjectedPoint q = ProjectPoint(t, rec.points[k]);
-            if (q.x != e.A || q.y != e.B) continue;
-            const Point3 moved = rec.points[k] + offset;
-            f.ClearError();
-            WritePoint(f, rec.pos + FirstPointOffset(rec.code) + int64_t{kPointBytes} * int64_t(k), moved);
-            if (f.error) return f.error;
-            const ProjectedPoint m = ProjectPoint(t, moved);
-            e.A = m.x;
-            e.B = m.y;
+        for (size_t k = 0; k < rec.points.size(); ++k)
+            points.push_back({rec.pos + FirstPointOffset(rec.code) + int64_t{kPointBytes} * int64_t(k), rec.points[k]});
+    }
+    const size_t from = std::min(points.size(), static_cast<size_t>(std::max(vertex - 1, 0)));
+    for (size_t n = 0; n < points.size(); ++n) {
+        const StoredPoint& s = points[(from + n) % points.size()];
+        const ProjectedPoint q = ProjectPoint(t, s.q);
+        if (q.x != e.A || q.y != e.B) continue;
+        const Point3 moved = s.q + offset;
+        f.ClearError();
+        if (int err = RewritePoint(f, s.pos, moved)) return err;
+        const ProjectedPoint m = ProjectPoint(t, moved);
+        moves.push_back({e.A, e.B, m.x, m.y});
+        e.A = m.x;
+        e.B = m.y;
+        return 0;
+    }
+    for (const ShownMove& m : moves) {
+        if (m.fromA == e.A && m.fromB == e.B) {
+            e.A = m.toA;
+            e.B = m.toB;
             return 0;
         }
     }
-    // Damage behind the object only ends the search: the vertex stays.
     return 0;
 }
 
@@ -110,6 +130,7 @@ int StretchPoints(EditContext& p, const PlaneRect& box, const Point3& offset) {
     int64_t header = 0;
     bool closed = false;
     int vertex = 0;
+    std::vector<ShownMove> moves;
     int err = LoadPage(p, 0);
     for (int index = 0, page = 0; err == 0; ++index) {
         if (index > kDisplayPageLast) {
@@ -124,12 +145,13 @@ int StretchPoints(EditContext& p, const PlaneRect& box, const Point3& offset) {
             // Only a closed object shows its centre; the others list (0, 0).
             closed = e.A == 33 - reccode::HeaderClosed;
             vertex = 0;
+            moves.clear();
             break;
         case dispcode::MoveTo:
         case dispcode::DrawTo:
             ++vertex;
             if (header > 0 && StrictlyInside(box, e.A, e.B))
-                err = MoveVertex(p, t, header, vertex, e, offset);
+                err = MoveVertex(p, t, header, vertex, e, offset, moves);
             break;
         case dispcode::RefPoint:
             if (header > 0 && closed && StrictlyInside(box, e.A, e.B))

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 // A drawing with a closed rectangle (0,0)-(4,2) centred at (2,1), listed in
 // window 1 (unrotated).
 struct StretchRig : test::ProgramRig {
-    StretchRig() : ProgramRig("") {
+    explicit StretchRig(const std::string& script = "") : ProgramRig(script) {
         OpenScratchDrawing(true);
         AddObject({rectangle}, true, {2, 1, 0});
         Regenerate(p, 1);
@@ -165,6 +166,47 @@ TEST(Stretch, TheCommandPicksItsBoxOnTheScreen) {
     // The box was picked in a copy of the window: its UCS is as it was.
     EXPECT_EQ(r.Win().UcsAxisY, (Point3{0, 1, 0}));
     EXPECT_EQ(p.point.ConstructionState, 1);
+}
+
+TEST(Stretch, ASeriesDrawnSinceTheLastRegenerationMovesAsAfterOne) {
+    // A closed rectangle, then a series (0,3)-(2,5)-(4,3) drawn with Line
+    // and not regenerated: the list shows each segment as a move and a
+    // draw, so its middle point is listed twice. Offset (0,1,0).
+    struct Case {
+        const char* name;
+        PlaneRect box;
+        std::vector<Point3> series;
+    };
+    const Case cases[] = {
+        {"the last point", {3.5f, 2.5f, 4.5f, 3.5f}, {{0, 3, 0}, {2, 5, 0}, {4, 4, 0}}},
+        {"the middle point", {1.5f, 4.5f, 2.5f, 5.5f}, {{0, 3, 0}, {2, 6, 0}, {4, 3, 0}}},
+        {"the whole series", {-0.5f, 2.5f, 4.5f, 5.5f}, {{0, 4, 0}, {2, 6, 0}, {4, 4, 0}}},
+    };
+    const std::string script = test::TypedPoint("0", "3", "0") + test::TypedPoint("2", "5", "0") +
+                               test::TypedPoint("4", "3", "0") + test::CancelPoint() + test::CancelPoint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StretchRig r(script);
+        r.p.UnitsMode = 36;
+        LineCommand(r.p);
+        ASSERT_EQ(StretchPoints(r.p, c.box, {0, 1, 0}), 0);
+        const std::vector<DbRecord> recs = r.Records();
+        ASSERT_EQ(recs.size(), 5u);
+        EXPECT_EQ(recs[1].points, r.rectangle);
+        EXPECT_EQ(recs[4].points, c.series);
+        // Every vertex the list shows for the series is a stored point
+        // (the unrotated window shows x and y as they are).
+        const std::vector<DisplayEntry> list = r.List();
+        size_t start = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i].Code == dispcode::Start) start = i;
+        for (size_t i = start; i < list.size(); ++i) {
+            const DisplayEntry& e = list[i];
+            if (e.Code != dispcode::MoveTo && e.Code != dispcode::DrawTo) continue;
+            const Point3 shown{e.A, e.B, 0};
+            EXPECT_NE(std::find(c.series.begin(), c.series.end(), shown), c.series.end()) << i;
+        }
+    }
 }
 
 }  // namespace
