@@ -57,6 +57,14 @@ bool HpglWriter::Take(const DisplayEntry& e) {
         if (e.Code != dispcode::Start) return true;
         skipping_ = false;
     }
+    const bool drawn = e.Code == dispcode::LineLook || e.Code == dispcode::MoveTo || e.Code == dispcode::DrawTo;
+    if (drawn && !(std::isfinite(e.A) && std::isfinite(e.B))) {
+        // A list read from a damaged drawing: the plot stops before a
+        // number that is no number reaches the plotter.
+        Flush();
+        if (error_ == 0) error_ = dberr::NotFinite;
+        return false;
+    }
     switch (e.Code) {
     case dispcode::LineLook: {
         Put("PU;SP");

@@ -108,7 +108,11 @@ void PlotRun(DisplayContext& p, PlotSettings& s) {
     if (err == 0) err = closed;
     Redraw(p, w);
     if (readError != 0) ShowFileError(p, readError);
-    if (err != 0) ShowPlotterError(p, err);
+    if (err == dberr::NotFinite) {
+        ShowFileError(p, err);
+    } else if (err != 0) {
+        ShowPlotterError(p, err);
+    }
 }
 
 }  // namespace
@@ -174,7 +178,11 @@ void MakePlotDriver(DisplayContext& p) {
     err = f.error;
     const int closed = f.Close();
     if (err == 0) err = closed;
-    if (err != 0) ShowPlotterError(p, err);
+    if (err == dberr::NotFinite) {
+        ShowFileError(p, err);
+    } else if (err != 0) {
+        ShowPlotterError(p, err);
+    }
 }
 
 int PlotWindow(DisplayContext& p, int w, const PlotDriver& d, bool mirrorX, bool mirrorY,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,25 @@ TEST(HpglWriter, EntriesBecomePenSelectionsMovesAndDraws) {
 
     // Code 0 ends the list too.
     EXPECT_EQ(Written({{dispcode::MoveTo, 1, 1}, {0, 0, 0}, {dispcode::DrawTo, 2, 2}}, d, f), "PU10,10;PD;");
+}
+
+TEST(HpglWriter, AnEntryThatIsNoNumberStopsThePlotBeforeIt) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const DisplayEntry bad[] = {{dispcode::DrawTo, nan, 1}, {dispcode::MoveTo, 1, inf}, {dispcode::LineLook, nan, -1}};
+    for (const DisplayEntry& e : bad) {
+        SCOPED_TRACE(e.Code);
+        std::string out;
+        HpglWriter w(PlotFrame{0, 0, 10}, Driver(10, 10, .01f), [&out](std::string_view t) {
+            out += t;
+            return 0;
+        });
+        EXPECT_TRUE(w.Take({dispcode::MoveTo, 1, 1}));
+        EXPECT_FALSE(w.Take(e));
+        w.Take({dispcode::DrawTo, 2, 2});
+        EXPECT_EQ(w.Finish(), dberr::NotFinite);
+        EXPECT_EQ(out, "PU10,10;PD;");
+    }
 }
 
 TEST(HpglWriter, AWriteErrorStopsTheOutput) {
