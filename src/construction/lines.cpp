@@ -43,7 +43,9 @@ int EnsureOpenObject(EditContext& p) {
 
 int OpenNextObject(EditContext& p) {
     const int err = OpenObject(p.db, p.tables.DisplayList, Current(p), p.attrs);
-    if (err) Adopt(p.db, 0);
+    // The object just closed goes back under construction, so that the
+    // drawing ends as before the close; failing that, no object is open.
+    if (err && ReopenLastClosed(p.db, p.tables.DisplayList) != 0) Adopt(p.db, 0);
     return err;
 }
 

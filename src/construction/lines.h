@@ -54,8 +54,10 @@ bool CheckFontRoom(EditContext& p, int64_t bytes);
 // Answers 0 or the error (not shown).
 int EnsureOpenObject(EditContext& p);
 // OpenObject after a close: opens the next object under construction.
-// When that fails no object counts as open, so that nothing is appended to
-// the closed one; the next EnsureOpenObject tries again.
+// When that fails the close is undone (ReopenLastClosed): the closed object
+// is under construction again, as it was. When even that fails no object
+// counts as open, so that nothing is appended to the closed one; the next
+// EnsureOpenObject tries again.
 int OpenNextObject(EditContext& p);
 
 // CommitError of a commit step stopped by a message of its own (a font

@@ -245,6 +245,11 @@ void SetStandardKeyCodes(KeyCodes& k) {
     for (int i = 0; i < 10; ++i) k.Words[static_cast<int>(KeyRole::F1) + i] = static_cast<int16_t>(59 + i);
 }
 
+bool TypableText(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return TypableCharacter(static_cast<unsigned char>(c)); });
+}
+
 void ConfigStartupValues(ConfigFile& c) { c = ConfigFile{}; }
 
 void ConfigDefaults(ConfigFile& c) {
@@ -287,15 +292,17 @@ void ConfigDefaults(ConfigFile& c) {
 //   CoordMode outside 0..2 [0]; LineColor, FillColor, FillColor2 outside
 //   0..15 [14, 4, 0]; FillPattern outside 0..29 [0];
 //   AutoSize not finite or <= 0 [6]; TutorPage < 0 [0];
-//   directory switches other than "On " and "Off" ["Off"];
+//   directory paths holding a character that cannot be typed (below 32,
+//   127 or the end marker 254) [blank, with the switch "Off"]; directory
+//   switches other than "On " and "Off" ["Off"];
 //   SavedPalette entries that are no colour value of the mode [0];
 //   a key table whose Escape, Enter or arrow keys are no scan code or
 //   coincide [the standard table, which every keyboard type uses];
-//   text roles (Top Text, Menu Text, Data Text, Help Text, Error Text,
-//   Input Text) that show in the colour of the background, attribute 0, so
-//   that their text would be invisible [the role's default].
-// Everything else (marks, other key codes, patterns, line style, paths,
-// driver codes) is used as data and cannot do harm.
+//   colour roles that show in the colour of the background, attribute 0,
+//   so that their text, frames, shadows or cursor would be invisible [the
+//   role's default].
+// Everything else (marks, other key codes, patterns, line style, driver
+// codes) is used as data and cannot do harm.
 void GuardConfig(ConfigFile& c) {
     UnitsAndScreen& u = c.Units;
     const int mode = VideoModeSettings(u.VideoMode).VideoMode;
@@ -337,6 +344,13 @@ void GuardConfig(ConfigFile& c) {
     if (!std::isfinite(c.AutoSize) || c.AutoSize <= 0) c.AutoSize = 6.0f;
     if (c.TutorPage < 0) c.TutorPage = 0;
 
+    // A path that could not have been typed (control characters, the end
+    // marker) is no directory: the pair falls back to its default.
+    const DirectoryBlock blank;
+    for (DirectoryBlock* b : {&c.DirBlock1, &c.DirBlock2}) {
+        if (!TypableText(b->Path1)) b->Path1 = blank.Path1, b->Switch1 = blank.Switch1;
+        if (!TypableText(b->Path2)) b->Path2 = blank.Path2, b->Switch2 = blank.Switch2;
+    }
     for (std::string* sw : {&c.DirBlock1.Switch1, &c.DirBlock1.Switch2, &c.DirBlock2.Switch1,
                             &c.DirBlock2.Switch2})
         if (*sw != "On " && *sw != "Off") *sw = "Off";
@@ -346,11 +360,12 @@ void GuardConfig(ConfigFile& c) {
 
     if (!KeyTableUsable(c.Keys)) SetStandardKeyCodes(c.Keys);
 
+    // Text drawn in the background's colour, and frames, shadows and the
+    // cursor drawn in it or by exclusive-or with colour 0, would not show.
     const uint32_t background = ShownColour(mode, c.SavedPalette, 0);
-    for (ColourRole r : {ColourRole::TopText, ColourRole::MenuText, ColourRole::DataText,
-                         ColourRole::HelpText, ColourRole::ErrorText, ColourRole::InputText})
-        if (ShownColour(mode, c.SavedPalette, c.Colours[r]) == background)
-            c.Colours[r] = kDefaultColourRoles[static_cast<size_t>(r)];
+    for (size_t i = 0; i < c.Colours.Colours.size(); ++i)
+        if (ShownColour(mode, c.SavedPalette, c.Colours.Colours[i]) == background)
+            c.Colours.Colours[i] = kDefaultColourRoles[i];
 }
 
 std::vector<uint8_t> SerializeConfig(const ConfigFile& c) {

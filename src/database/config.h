@@ -121,6 +121,12 @@ struct ColourRoles {
     int16_t operator[](ColourRole r) const { return Colours[static_cast<int>(r)]; }
 };
 
+// True for a character that can be typed on the prompt line: no control
+// character, no DEL and not the end marker (254) that ends screen texts.
+inline bool TypableCharacter(int ch) { return ch >= 32 && ch != 127 && ch != 254; }
+// True when every character of a text could have been typed.
+bool TypableText(const std::string& text);
+
 // One 106-byte directory block: two 50-byte paths, each with a 3-byte switch
 // "On " or "Off". In the first block the first pair is the drawing directory
 // and the second pair is reserved; in the second block they are the drawing

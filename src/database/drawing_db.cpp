@@ -36,6 +36,7 @@ void SetDirEntry(DirEntries& d, int index, std::string_view name) {
 void ResetWriterState(DrawingDb& db) {
     db.DataEnd = kFirstRecordPos;
     db.Open = {};
+    db.LastClosed = {};
     db.Saved = {};
     db.HasSaved = false;
     db.RemarkPos = 0;

@@ -245,12 +245,21 @@ using DisplayPageSwitch = std::function<int(DisplayList& list, int page)>;
 // closed object's centre entry keeps (0, 0).
 using CentreProjection = std::function<bool(const Point3& centre, float& x, float& y)>;
 
+// The object CloseObject closed last, kept until the next object is opened,
+// so that an open that fails can put it back under construction.
+struct ClosedObject {
+    int64_t Header = 0;  // its header; 0: none
+    int64_t End = 0;     // where its ElementEnd stands (the data end before the close)
+    std::array<uint8_t, kElementHeaderBytes> Was{};  // its header before the close
+};
+
 struct DrawingDb {
     BinFile file;
     // Position of the 0 word that ends the data; every writer appends here
     // and leaves the file positioned on the new 0 word.
     int64_t DataEnd = kFirstRecordPos;
     OpenObject Open;
+    ClosedObject LastClosed;
     // State kept by SaveState and swapped by ReMark and Restore.
     WriterState Saved;
     bool HasSaved = false;

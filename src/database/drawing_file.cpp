@@ -415,12 +415,18 @@ bool Completes(const std::vector<TailRecord>& tail, const DbRecord& end) {
     return true;
 }
 
-void Survey(BinFile& f, int64_t from, DataSurvey& s) {
+// Reads the data from `from` on. With `hidden`, the objects of hidden layers
+// are read through with the checks of a regeneration that passes over them
+// (their links must lead just past their ElementEnd), so that data which a
+// regeneration cannot read never count as sound.
+void Survey(BinFile& f, int64_t from, DataSurvey& s, const LayerStates* hidden = nullptr) {
     s = {};
     s.complete = s.tailEnd = from;
     bool unbroken = true;  // the records after `complete` follow each other
     RecordReader r = StartReading(f, from);
     r.readPoints = false;
+    r.hideLayers = hidden;
+    r.readHidden = r.returnHidden = hidden != nullptr;
     DbRecord rec;
     while (NextRecord(r, rec)) {
         // A deleted object is complete when its link leads just past its own
@@ -667,9 +673,15 @@ int FinishOpeningDrawing(DatabaseContext& p, const DataOutcome* read) {
     int err = 0;
     if (drawing && !taken) {
         ResetWriterState(p.db);
-        Survey(p.db.file, kFirstRecordPos, survey);
+        Survey(p.db.file, kFirstRecordPos, survey, &p.tables.LayerStates);
         if (!survey.sound && FinishedObjectBehind(p.db.file, survey.tailEnd, survey.complete))
             err = survey.error != 0 ? survey.error : dberr::Damaged;
+        // Damage before any object could be read leaves no end to cut: the
+        // cut would keep nothing of the drawing.
+        if (err == 0 && survey.error != 0) {
+            const TailCut cut = PlanCut(p.db.file, survey);
+            if (cut.header == 0 && cut.end == kFirstRecordPos) err = survey.error;
+        }
     }
     if (err == 0 && !d.LayerFile.IsOpen()) {
         err = d.LayerFile.Open(p.m.fs, WithExtension(home, ".lyr"), OpenMode::ReadWrite);

@@ -73,9 +73,13 @@ int AppendAtEnd(DrawingDb& db, Bytes record) {
     BinFile& f = db.file;
     f.ClearError();
     int64_t end = db.DataEnd;
+    const int64_t length = f.Length();
     AddI16(record, 0);
     if (int err = WriteAt(f, end, record)) {
         Undo(f, end, ZeroWord(), err);
+        // What part of the record reached the disk goes again: the file is
+        // as long as it was.
+        if (f.Length() > length) f.Raw().Truncate(length);
         f.Seek(end);
         return err;
     }
@@ -150,6 +154,7 @@ int OpenAtEnd(DrawingDb& db, const Point3& cp, const CurrentAttributes& a) {
     int64_t p = db.DataEnd;
     if (int err = AppendAtEnd(db, HeaderBytes(reccode::HeaderBuilding, p, cp, a))) return err;
     db.Open = {p, -1, 0};
+    db.LastClosed = {};
     return 0;
 }
 
@@ -266,6 +271,9 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
         return err;
     }
     f.Seek(db.DataEnd);
+    db.LastClosed.Header = h;
+    db.LastClosed.End = e;
+    std::copy(old.begin(), old.end(), db.LastClosed.Was.begin());
 
     if (!listed) return 0;
     // The start and centre entries as a regeneration writes them.
@@ -279,6 +287,51 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
         return err;
     if (int err = PutEntry(db, list, Advanced(start, 1), {dispcode::RefPoint, cx, cy})) return err;
     return PutAttributeEntries(db, list, Advanced(start, 2), attrs);
+}
+
+int ReopenLastClosed(DrawingDb& db, DisplayList& list) {
+    const ClosedObject c = db.LastClosed;
+    if (c.Header < kFirstRecordPos || db.Open.HeaderPos != c.Header || db.DataEnd != c.End + kElementEndBytes)
+        return dberr::BadOperation;
+    BinFile& f = db.file;
+    f.ClearError();
+    // The header and the ElementEnd as they stand, to put back should a
+    // write fail.
+    Bytes closed(kElementHeaderBytes), end(kElementEndBytes);
+    f.Seek(c.Header);
+    const bool read = f.ReadInto(closed.data(), closed.size());
+    f.Seek(c.End);
+    if (!f.ReadInto(end.data(), end.size()) || !read || f.error) {
+        const int err = f.error ? f.error : dberr::Truncated;
+        f.ClearError();
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    // The data end where the ElementEnd begins first: until the header is
+    // rewritten, the drawing ends in a finished object without its end,
+    // which a load puts under construction again.
+    if (int err = EndDataAt(db, c.End)) return err;
+    if (int err = WriteAt(f, c.Header, Bytes(c.Was.begin(), c.Was.end()))) {
+        Undo(f, c.Header, closed, err);
+        Undo(f, c.End, end, err);
+        db.DataEnd = c.End + kElementEndBytes;
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    f.Seek(db.DataEnd);
+    db.LastClosed = {};
+    // The list shows it under construction again, with the attributes it
+    // was opened with. The file is what counts: an entry that cannot be
+    // reached is left for the next regeneration.
+    if (db.Open.StartIndex >= 0) {
+        const Spot start = Normalised(db.Open.StartIndex, db.Open.StartPage);
+        const uint8_t* w = c.Was.data();
+        const CurrentAttributes was{lebytes::GetI16(w + 6),  lebytes::GetI16(w + 20), lebytes::GetI16(w + 22),
+                                    lebytes::GetI16(w + 24), lebytes::GetI16(w + 26), lebytes::GetI16(w + 28)};
+        if (PutEntry(db, list, start, {dispcode::Start, 1.0f, float(c.Header)}) == 0)
+            PutAttributeEntries(db, list, Advanced(start, 2), was);
+    }
+    return 0;
 }
 
 void Adopt(DrawingDb& db, int64_t headerPos, int startIndex, int startPage) {

@@ -59,6 +59,15 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
 // rewrite them). Its code, link, reference point and body stay.
 int TakeCurrentAttributes(DrawingDb& db, DisplayList& list, const CurrentAttributes& attrs);
 
+// Undoes the last CloseObject when nothing has been written behind its
+// ElementEnd since (the open of the next object failed): the 0 word goes
+// back where the ElementEnd begins, the header as it was before the close,
+// and the object's start and attribute entries back to those of an object
+// under construction. The object stays the open one, and the drawing ends
+// with it under construction as before the close. 0, or the error with the
+// object left closed (dberr::BadOperation when there is no such close).
+int ReopenLastClosed(DrawingDb& db, DisplayList& list);
+
 // True when the data end more than 30 bytes after the open header.
 bool AnythingWritten(const DrawingDb& db);
 

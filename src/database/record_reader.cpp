@@ -124,7 +124,7 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         switch (rec.code) {
         case reccode::EndOfData:
             // The data cannot end inside a hidden object its link passes over.
-            if (r.hiddenHeader != 0) return Stop(r, dberr::Damaged, at);
+            if (r.hiddenHeader != 0 && !r.returnHidden) return Stop(r, dberr::Damaged, at);
             f.Seek(at);
             return false;
 
@@ -151,14 +151,16 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
             if (r.hideLayers && rec.code != reccode::HeaderBuilding &&
                 LayerHidden(*r.hideLayers, rec.layer)) {
                 if (!LinkUsable(f, at, rec.link)) return Stop(r, dberr::Damaged, at);
-                if (r.readHidden) {
-                    r.hiddenHeader = at;
-                    r.hiddenLink = rec.link;
-                    r.pos = f.Pos();
-                } else {
+                if (!r.readHidden) {
                     r.pos = rec.link;
+                    continue;
                 }
-                continue;
+                r.hiddenHeader = at;
+                r.hiddenLink = rec.link;
+                if (!r.returnHidden) {
+                    r.pos = f.Pos();
+                    continue;
+                }
             }
             rec.ref = PointAt(h + 6);
             rec.LineColor = lebytes::GetI16(h + 18);
@@ -185,8 +187,10 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
                 if (rec.headerPos != r.hiddenHeader || f.Pos() != r.hiddenLink)
                     return Stop(r, dberr::Damaged, at);
                 r.hiddenHeader = 0;
-                r.pos = f.Pos();
-                continue;
+                if (!r.returnHidden) {
+                    r.pos = f.Pos();
+                    continue;
+                }
             }
             break;
         }
@@ -211,7 +215,7 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         if (f.error) return Stop(r, f.error, at);
         r.pos = f.Pos();
         rec.next = r.pos;
-        if (r.hiddenHeader != 0) continue;  // a body of a hidden object
+        if (r.hiddenHeader != 0 && !r.returnHidden) continue;  // a body of a hidden object
         return true;
     }
 }

@@ -75,6 +75,12 @@ struct RecordReader {
     // data is seen; they are still not returned. Their ElementEnd must end
     // just where their link leads, else reading stops as damaged.
     bool readHidden = false;
+    // With readHidden: the records of hidden objects are returned as well,
+    // checked as above, so that a reader that judges the data sees every
+    // record just as a regeneration reads it. Data that end inside a hidden
+    // object then end on their 0 word like any others (their last object has
+    // no ElementEnd: it is not adoptable).
+    bool returnHidden = false;
     int error = 0;          // 0, or why the reading stopped
     int64_t errorPos = 0;   // position of the damaged record
     // Kept over every record read, returned or not: the last header, and

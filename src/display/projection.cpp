@@ -215,6 +215,29 @@ PlaneRect FitLimits(float xMin, float xMax, float yMin, float yMax, const PortRe
     return r;
 }
 
+Point3 PointProjectingTo(const ViewTransform& t, const Point3& from, float x, float y) {
+    const ProjectedPoint c = ProjectPoint(t, from);
+    float dx = x - c.x, dy = y - c.y;
+    if (t.Perspective) {
+        // Within one depth plane the perspective divide is a scaling about
+        // the vanishing point by ViewDistance / depth.
+        const float f = t.ViewDistance / c.depth;
+        if (!(f != 0) || !std::isfinite(f)) return from;
+        dx = dx / f;
+        dy = dy / f;
+    }
+    // The view rotation turned back: the rotated unit points are its
+    // columns, so a view-plane step (dx, dy) is dx along the first row and
+    // dy along the second.
+    const Point3 u1 = RotatePoint(t, {1, 0, 0});
+    const Point3 u2 = RotatePoint(t, {0, 1, 0});
+    const Point3 u3 = RotatePoint(t, {0, 0, 1});
+    const Point3 moved{from.x + dx * u1.x + dy * u1.y, from.y + dx * u2.x + dy * u2.y,
+                       from.z + dx * u3.x + dy * u3.y};
+    if (!std::isfinite(moved.x) || !std::isfinite(moved.y) || !std::isfinite(moved.z)) return from;
+    return moved;
+}
+
 WindowScale ComputeWindowScale(const PlaneRect& r, const PortRect& p, int aperture) {
     WindowScale s;
     s.UnitsPerPixelY = (r.PlaneY2 - r.PlaneY1) / static_cast<float>(p.PortY2 - p.PortY1);

@@ -130,6 +130,12 @@ inline ProjectedPoint ProjectPoint(const ViewTransform& t, const Point3& p) {
     return ProjectRotated(t, RotatePoint(t, p));
 }
 
+// The point in the depth plane of `from` (the plane through it facing the
+// viewer) that projects onto (x, y) of the view plane; `from` itself when
+// there is none (a perspective view without distance) or when it would not
+// be finite.
+Point3 PointProjectingTo(const ViewTransform& t, const Point3& from, float x, float y);
+
 // --- Clipping --------------------------------------------------------------
 
 // Result of ClipSegment: which end points were outside at the start (and

@@ -552,19 +552,9 @@ void AutoCenter(DisplayContext& p, int w) {
         cp = win.RegenCenter;
     } else {
         // Moves the point within its depth plane until it projects onto the
-        // window centre: the projected unit points are the view's first two
-        // rows.
-        const ViewTransform t = MakeViewTransform(ViewParamsOf(win));
-        const ProjectedPoint c = ProjectPoint(t, cp);
-        const ProjectedPoint u1 = ProjectPoint(t, {1, 0, 0});
-        const ProjectedPoint u2 = ProjectPoint(t, {0, 1, 0});
-        const ProjectedPoint u3 = ProjectPoint(t, {0, 0, 1});
-        const float mx = (win.PlaneX1 + win.PlaneX2) / 2;
-        const float my = (win.PlaneY1 + win.PlaneY2) / 2;
-        const float dx = mx - c.x, dy = my - c.y;
-        cp.x = cp.x + dx * u1.x + dy * u1.y;
-        cp.y = cp.y + dx * u2.x + dy * u2.y;
-        cp.z = cp.z + dx * u3.x + dy * u3.y;
+        // window centre.
+        cp = PointProjectingTo(MakeViewTransform(ViewParamsOf(win)), cp, (win.PlaneX1 + win.PlaneX2) / 2,
+                               (win.PlaneY1 + win.PlaneY2) / 2);
     }
     win.CursorOffset = cp - win.UcsOrigin;
     win.CursorUcs = {Dot(win.CursorOffset, win.UcsAxisX), Dot(win.CursorOffset, win.UcsAxisY),

@@ -95,9 +95,13 @@ void PanRectangle(WindowRecord& w, float dx, float dy) {
 }
 
 void SettleCurrentView(DisplayContext& p) {
-    WindowRecord& win = CurrentWindowRecord(p);
+    const int w = p.windows.CurrentWindow;
+    if (w < 1 || w > kWindowCount) return;
+    const WindowRecord& win = WindowAt(p, w);
     const Point3 cursor = win.UcsOrigin + win.CursorOffset;
-    SetPlane(win, ZoomedRectangle(win, p.windows.Limits, cursor, win.Zoom));
+    MoveCursorTo(p, w,
+                 PointProjectingTo(MakeViewTransform(ViewParamsOf(win)), cursor, (win.PlaneX1 + win.PlaneX2) / 2,
+                                   (win.PlaneY1 + win.PlaneY2) / 2));
 }
 
 }  // namespace tess

@@ -64,9 +64,11 @@ void ZoomToLimits(DisplayContext& p, int w);
 // Moves window w's rectangle by (dx, dy) view-plane units, all four edges.
 void PanRectangle(WindowRecord& w, float dx, float dy);
 
-// Before the drawing header is written: the current window's rectangle is
-// centred on its cursor at its zoom, so that the stored record shows what a
-// later load will centre on. Nothing is drawn.
+// Before the drawing header is written: a loaded drawing is shown around
+// each window's cursor, so the current window's cursor (and CurrentPoint)
+// moves within its depth plane to the point shown at the centre of its
+// rectangle. The rectangle stays as shown, and a later load shows the same
+// view. Nothing is drawn.
 void SettleCurrentView(DisplayContext& p);
 
 }  // namespace tess

@@ -55,8 +55,7 @@ void ReportDrawingFileError(Program& p, int err) {
 }
 
 void SaveDrawingHeader(Program& p) {
-    // The stored rectangle of the current window is the one its cursor and
-    // zoom give, whatever a pan left on the screen.
+    // The current window is stored with the view it shows.
     SettleCurrentView(p);
     if (int err = WriteDrawingHeader(p)) ReportDrawingFileError(p, err);
 }

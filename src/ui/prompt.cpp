@@ -264,7 +264,7 @@ EditResult EditLine(UiContext& p, int column, int limit, std::string_view initia
             continue;
         }
         // Keys without a printable character (arrows, function keys) are ignored.
-        if (e.ch < 32 || e.ch == 127 || e.ch == 254) continue;
+        if (!TypableCharacter(e.ch)) continue;
         if (pos < limit) {
             char c = static_cast<char>(e.ch);
             if (fresh) {

@@ -1,9 +1,9 @@
 // Commands run on a disk that fails: every operation that hands data to the
 // disk during a command is made to fail in turn (a full disk, a failing
-// device, a write torn halfway). Whichever fails, the drawing reloads as it
-// was before the command or as the command leaves it, a failure that kept
-// the command from writing is shown, and the drawing in memory still reads
-// cleanly to its end.
+// device, a write torn halfway). Whichever fails, the drawing reloads, on
+// the disk that is still full, as it was before the command or as the
+// command leaves it; a failure that kept the command from writing is shown,
+// and the drawing in memory still reads cleanly to its end.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,12 +107,15 @@ struct FaultRig : test::ProgramRig {
         }
         return true;
     }
-    // Closes the drawing and loads it again the way File, Load does; the
-    // listing of the loaded drawing ("refused N" when the load refused it).
+    // Closes the drawing and loads it again the way File, Load does, on a
+    // disk that is still full: the listing of the loaded drawing ("refused
+    // N" when the load refused it, which it must when it has to write).
     std::vector<std::string> Reload() {
         CloseDrawingFile(p);
         int copyError = 0;
+        ArmFileFault({1, fileerr::DiskFull, false});
         const int err = OpenDrawingFiles(p, kName, DrawingKind::Drawing, copyError);
+        DisarmFileFault();
         if (err != 0) {
             AbandonOpening(p);
             return {"refused " + std::to_string(err)};
@@ -156,7 +159,7 @@ TEST(DiskFault, EveryFailedDiskOperationLeavesTheDrawingBeforeOrAfterTheCommand)
         {0, fileerr::DeviceIo, false},
         {0, fileerr::DiskFull, true},
     };
-    int runs = 0, before = 0, after = 0, cut = 0;
+    int runs = 0, before = 0, after = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         // The command on a sound disk: the drawing before and after it, and
@@ -190,13 +193,7 @@ TEST(DiskFault, EveryFailedDiskOperationLeavesTheDrawingBeforeOrAfterTheCommand)
                 for (int k = 0; k < count; ++k) shown = shown || IsFailureMessage(test::ReadHostFile(dumps.path + "/" + std::to_string(k) + ".txt"));
                 // The drawing in memory reads cleanly up to its data end.
                 r.Records();
-                std::vector<std::string> loaded = r.Reload();
-                // A write torn on a full disk can leave bytes behind the end
-                // of the data; the next load keeps a copy and cuts them.
-                if (base.torn && !loaded.empty() && loaded.back() == "cut, copy kept") {
-                    loaded.pop_back();
-                    ++cut;
-                }
+                const std::vector<std::string> loaded = r.Reload();
                 if (loaded == was || Bodies(loaded) == Bodies(was)) {
                     ++before;
                     EXPECT_TRUE(shown) << "nothing written and nothing shown";
@@ -213,8 +210,7 @@ TEST(DiskFault, EveryFailedDiskOperationLeavesTheDrawingBeforeOrAfterTheCommand)
     EXPECT_GT(before, 0);
     EXPECT_GT(after, 0);
     RecordProperty("runs", runs);
-    RecordProperty("cut", cut);
-    std::printf("%d runs: %d as before (shown), %d as after, %d cut on the next load\n", runs, before, after, cut);
+    std::printf("%d runs: %d as before (shown), %d as after\n", runs, before, after);
 }
 
 }  // namespace

@@ -188,6 +188,7 @@ TEST(DamagedDrawing, ATornLastRecordIsRepairedAndDamageInsideIsRefused) {
         std::function<void(std::string&)> damage;
         const char* message;
         bool opened;
+        bool small = false;  // the drawing with an object on the hidden layer 2
     };
     // The trailer and 0 word of a grown polyline written, its leading count
     // not yet: a program stopped in the middle of adding a point.
@@ -198,14 +199,31 @@ TEST(DamagedDrawing, ATornLastRecordIsRepairedAndDamageInsideIsRefused) {
     };
     // The first object's first polyline with an impossible count.
     auto inside = [](std::string& b) { b[kDrawingHeaderBytes + 30 + 3] = '\x40'; };
+    // The first object on the hidden layer 2, its link leading to itself
+    // or back into the header.
+    auto hiddenLink = [](int64_t link) {
+        return [link](std::string& b) {
+            const std::string layer = test::Le().i16(2).s, to = test::Le().i32(link).s;
+            b.replace(kDrawingHeaderBytes + 6, 2, layer);
+            b.replace(kDrawingHeaderBytes + 2, 4, to);
+        };
+    };
+    // Nothing of the first record readable: no object to keep.
+    auto firstRecord = [](std::string& b) {
+        for (size_t i = kDrawingHeaderBytes; i < b.size(); ++i) b[i] = '\xFE';
+    };
     const Case cases[] = {
         {"torn grow", tornGrow, "Damaged end of drawing removed ! < Continue >", true},
         {"inside", inside, "File error ! #6", false},
+        {"hidden, linked to itself", hiddenLink(kFirstRecordPos), "File error ! #63", false, true},
+        {"hidden, linked backwards", hiddenLink(100), "File error ! #63", false, true},
+        {"first record unreadable", firstRecord, "File error ! #63", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test::TempDir shots;
-        Rig r("text " + shots.path + "/msg.txt\nkey Enter\n");
+        // One message, answered: a second one would find the script ended.
+        Rig r("text " + shots.path + "/msg.txt\nkey Enter\n", c.small ? 2 : 3, c.small);
         std::string damaged = r.original;
         c.damage(damaged);
         test::WriteHostFile(r.Host(), damaged);

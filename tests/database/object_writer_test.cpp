@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/record_reader.h"
+#include "platform/files.h"
 #include "support/test_support.h"
 
 namespace tess {
@@ -280,6 +281,40 @@ TEST_F(ObjectWriterTest, FailedWritesReportTheErrorAndKeepTheData) {
         EXPECT_EQ(db.Open.HeaderPos, H0) << name;
         EXPECT_EQ(list.Entries[0].A, listBefore.Entries[0].A) << name;
     }
+}
+
+// An open that fails after a close, half written on a full disk: the file
+// is as long as before the open, and undoing the close leaves the data and
+// the list as they were before it, the object under construction again.
+TEST_F(ObjectWriterTest, AFailedOpenAfterACloseCanPutTheClosedObjectBack) {
+    ASSERT_EQ(Open({1, 2, 3}), 0);
+    ASSERT_EQ(AppendPolyline(db, std::vector<Point3>{{}, {1, 1, 1}}), 0);
+    const std::string before = Data();
+    const DisplayList listBefore = list;
+    const int64_t end = db.DataEnd;
+    attrs.LineColor = 5;
+    attrs.CurLayer = 2;
+    ASSERT_EQ(Close(true, {7, 7, 7}), 0);
+    const int64_t closedLength = db.file.Length();
+
+    ArmFileFault({1, fileerr::DiskFull, true});
+    EXPECT_EQ(Open(), fileerr::DiskFull);
+    DisarmFileFault();
+    EXPECT_EQ(db.file.Length(), closedLength);
+    EXPECT_EQ(ReopenLastClosed(db, list), 0);
+    EXPECT_EQ(Data().substr(0, before.size()), before);
+    EXPECT_EQ(db.DataEnd, end);
+    EXPECT_EQ(db.file.Pos(), end);
+    EXPECT_EQ(db.Open.HeaderPos, H0);
+    for (int i : {0, 2, 3, 4}) {
+        EXPECT_EQ(list.Entries[i].A, listBefore.Entries[i].A) << "entry " << i;
+        EXPECT_EQ(list.Entries[i].B, listBefore.Entries[i].B) << "entry " << i;
+    }
+    // Once only, and never once the next object stands.
+    EXPECT_EQ(ReopenLastClosed(db, list), dberr::BadOperation);
+    ASSERT_EQ(Close(false), 0);
+    ASSERT_EQ(Open(), 0);
+    EXPECT_EQ(ReopenLastClosed(db, list), dberr::BadOperation);
 }
 
 // A full disk shows only when the written bytes are handed to the system:

@@ -99,16 +99,52 @@ TEST(ZoomForScale, PageWidthTimesScaleAcrossTheWindow) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(ZoomForScale(c.r, l, c.page, c.scale), c.zoom);
 }
 
-TEST(SettleCurrentView, CentresTheCurrentWindowOnItsCursorAtItsZoom) {
-    ZoomRig r;
-    WindowRecord& w = r.Win();
-    w.UcsOrigin = {1, 0, 0};
-    w.CursorOffset = {1, 1, 0};
-    w.Zoom = 2;
-    SettleCurrentView(r.p);
-    ExpectPlane(r.Plane(), ZoomedRectangle(w, r.p.windows.Limits, {2, 1, 0}, 2), "settled");
-    EXPECT_FLOAT_EQ((w.PlaneX1 + w.PlaneX2) / 2, 2);
-    EXPECT_FLOAT_EQ((w.PlaneY1 + w.PlaneY2) / 2, 1);
+// A drawing closed with its cursor away from the centre of a panned view
+// reopens on the view it showed, in parallel and in perspective.
+TEST(SettleCurrentView, ADrawingReopensOnTheViewItShowed) {
+    struct Case {
+        const char* name;
+        float angleX, angleZ;
+        bool perspective;
+        float zoom, panX, panY;
+        Point3 cursor;
+    };
+    const Case cases[] = {
+        {"cursor moved only", 0, 0, false, 1, 0, 0, {6, 4, 0}},
+        {"turned, zoomed and panned", -60, 30, false, 2, 3.5f, -1.25f, {-2, 5, 3}},
+        {"perspective, panned", -30, 20, true, 1.5f, -2, 1, {4, -3, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ProgramRig r;
+        r.NewDrawing("A");
+        WindowRecord& w = r.Win();
+        w.AngleX = c.angleX;
+        w.AngleZ = c.angleZ;
+        SetViewSinesCosines(w);
+        if (c.perspective) {
+            w.Projection = kPerspective;
+            w.ViewDistance = 40;
+            w.ClipDistance = 1;
+            w.NearZ = 39;
+        }
+        w.Zoom = c.zoom;
+        RegenerateAroundCursor(r.p);
+        PanRectangle(w, c.panX, c.panY);
+        // The cursor moves on its own, the view stays.
+        w.CursorOffset = c.cursor - w.UcsOrigin;
+        r.p.windows.CurrentPoint = c.cursor;
+        const PlaneRect shown = PlaneOf(w);
+
+        CloseDrawing(r.p);
+        ASSERT_EQ(LoadDrawing(r.p, "A.GVF", DrawingKind::Drawing), 0);
+        const PlaneRect back = PlaneOf(r.Win());
+        const float tolerance = 1E-4f * (shown.PlaneX2 - shown.PlaneX1);
+        EXPECT_NEAR(back.PlaneX1, shown.PlaneX1, tolerance);
+        EXPECT_NEAR(back.PlaneY1, shown.PlaneY1, tolerance);
+        EXPECT_NEAR(back.PlaneX2, shown.PlaneX2, tolerance);
+        EXPECT_NEAR(back.PlaneY2, shown.PlaneY2, tolerance);
+    }
 }
 
 TEST(ZoomHistory, ANewOrALoadedDrawingStartsWithoutOne) {
