@@ -33,7 +33,7 @@ std::string MakeDrawing(Machine& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static HeadlessHost quiet({});
-    static Machine m{quiet, {}, MakeFileSystem(fuzz::ScratchDir()), {}};
+    static Machine m{quiet, Screen{}, MakeFileSystem(fuzz::ScratchDir()), {}};
     static const std::string drawing = MakeDrawing(m);
 
     const PlotDriver d = DecodePlotDriver(std::string_view(reinterpret_cast<const char*>(data), size));
