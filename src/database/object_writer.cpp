@@ -133,6 +133,33 @@ int PutAttributeEntries(DrawingDb& db, DisplayList& list, Spot s, const CurrentA
 
 int CheckCount(size_t n) { return n >= 1 && n <= 32767 ? 0 : dberr::BadOperation; }
 
+// The header of the object under construction as it stands, and where its
+// entries are listed (five from `start` when `listed`), read before the
+// header is rewritten so that a failed rewrite can put it back.
+struct OpenHeader {
+    int64_t pos = 0;
+    bool listed = false;
+    Spot start{0, 0};
+    Bytes old = Bytes(kElementHeaderBytes);
+};
+
+int ReadOpenHeader(DrawingDb& db, const DisplayList& list, OpenHeader& o) {
+    o.pos = db.Open.HeaderPos;
+    if (o.pos < kFirstRecordPos) return dberr::BadOperation;
+    o.listed = db.Open.StartIndex >= 0;
+    o.start = Normalised(db.Open.StartIndex, db.Open.StartPage);
+    if (o.listed && !Reachable(db, list, o.start, 5)) return dberr::DisplayListFull;
+    BinFile& f = db.file;
+    f.ClearError();
+    f.Seek(o.pos);
+    if (!f.ReadInto(o.old.data(), o.old.size()) || f.error) {
+        const int err = f.error ? f.error : dberr::Truncated;
+        f.Seek(db.DataEnd);
+        return err;
+    }
+    return 0;
+}
+
 // Every point the writer puts into a drawing passes here first: one that is
 // not finite (a result that overflowed) is refused before anything is
 // written, so a drawing never holds one.
@@ -206,19 +233,14 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
 }
 
 int TakeCurrentAttributes(DrawingDb& db, DisplayList& list, const CurrentAttributes& attrs) {
-    const int64_t h = db.Open.HeaderPos;
-    if (h < kFirstRecordPos) return dberr::BadOperation;
-    const bool listed = db.Open.StartIndex >= 0;
-    const Spot start = Normalised(db.Open.StartIndex, db.Open.StartPage);
-    if (listed && !Reachable(db, list, start, 5)) return dberr::DisplayListFull;
-
+    OpenHeader o;
+    if (int err = ReadOpenHeader(db, list, o)) return err;
+    const int64_t h = o.pos;
+    const bool listed = o.listed;
+    const Spot start = o.start;
+    const Bytes& old = o.old;
     BinFile& f = db.file;
-    f.ClearError();
-    Bytes old(kElementHeaderBytes);
-    f.Seek(h);
-    const bool read = f.ReadInto(old.data(), old.size());
     f.Seek(db.DataEnd);
-    if (!read || f.error) return f.error ? f.error : dberr::Truncated;
     // The same header with the layer and the five attribute fields renewed.
     Bytes renewed = HeaderBytes(0, 0, {}, attrs);
     std::copy(old.begin(), old.begin() + 6, renewed.begin());
@@ -239,20 +261,17 @@ bool AnythingWritten(const DrawingDb& db) {
 
 int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& centre,
                 const CurrentAttributes& attrs) {
-    const int64_t h = db.Open.HeaderPos;
-    if (h < kFirstRecordPos) return dberr::BadOperation;
+    if (db.Open.HeaderPos < kFirstRecordPos) return dberr::BadOperation;
     if (!AnythingWritten(db)) return 0;
     if (int err = CheckPoint(centre)) return err;
-    const bool listed = db.Open.StartIndex >= 0;
-    const Spot start = Normalised(db.Open.StartIndex, db.Open.StartPage);
-    if (listed && !Reachable(db, list, start, 5)) return dberr::DisplayListFull;
-
-    BinFile& f = db.file;
-    f.ClearError();
     // The header as it is, to put back should its rewrite fail.
-    Bytes old(kElementHeaderBytes);
-    f.Seek(h);
-    if (!f.ReadInto(old.data(), old.size()) || f.error) return f.error ? f.error : dberr::Truncated;
+    OpenHeader o;
+    if (int err = ReadOpenHeader(db, list, o)) return err;
+    const int64_t h = o.pos;
+    const bool listed = o.listed;
+    const Spot start = o.start;
+    const Bytes& old = o.old;
+    BinFile& f = db.file;
 
     const int16_t endCode = closed ? reccode::EndClosed : reccode::EndOpen;
     const int16_t headCode = closed ? reccode::HeaderClosed : reccode::HeaderOpen;
