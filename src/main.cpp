@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "exporting/export.h"
+#include "importing/import.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
         "  tessarine --script FILE.tss                 a script played into the window\n"
         "  tessarine --plot D.gvf --driver F.PLD --out F.HPG      window 1 of a drawing plotted as HP-GL\n"
         "  tessarine --export D.gvf --format svg|dxf|png --out F  a picture of a drawing for other programs\n"
-        "  tessarine --render-printfile F.pfl --out F.png          what a printfile will print, as a PNG\n");
+        "  tessarine --render-printfile F.pfl --out F.png          what a printfile will print, as a PNG\n"
+        "  tessarine --import F.dxf --out D.gvf [--units U]       a drawing made from a DXF file\n");
     bool headless = false, fullscreen = false, version = false;
     std::string scriptPath;
     int scale = 2;
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     tess::PlotFileJob plot;
     tess::ExportJob picture;
     tess::PrintfileRenderJob render;
+    tess::ImportJob import;
     std::string outPath, format, size;
     int64_t listMemoryMb = tess::kDefaultListMemory >> 20;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
@@ -73,16 +76,24 @@ int main(int argc, char** argv) {
     app.add_flag("--hidden", picture.Options.hidden, "svg: closed surfaces painted far to near");
     app.add_flag("--model", picture.Options.model, "dxf: the drawing's 3-D points instead of the view");
     app.add_option("--render-printfile", render.Printfile, "decode a printfile (.pfl) into a PNG of its dots");
+    app.add_option("--import", import.Input, "make a drawing (--out NAME.gvf) from a DXF file, without a screen");
+    app.add_option("--units", import.Units, "the imported drawing's units instead of the file's own")
+        ->check(CLI::IsMember({"inch", "foot", "mm", "cm", "m", "none"}));
     app.add_option("--size", size, "svg, png: the picture's size WIDTHxHEIGHT in pixels");
     try {
         app.parse(argc, argv);
         const bool plotting = !plot.Drawing.empty(), exporting = !picture.Drawing.empty(),
-                   rendering = !render.Printfile.empty();
+                   rendering = !render.Printfile.empty(), importing = !import.Input.empty();
+        if (importing && (plotting || exporting || rendering))
+            throw CLI::ValidationError("--import", "runs without --plot, --export and --render-printfile");
+        if (importing && (outPath.empty() || !scriptPath.empty()))
+            throw CLI::ValidationError("--import", "needs --out NAME.gvf and runs without --script");
+        if (!importing && !import.Units.empty()) throw CLI::ValidationError("--units", "belongs to --import FILE.dxf");
         if (rendering && (plotting || exporting))
             throw CLI::ValidationError("--render-printfile", "runs without --plot and --export");
         if (rendering && outPath.empty()) throw CLI::ValidationError("--render-printfile", "needs --out FILE.png");
         if (rendering && !scriptPath.empty()) throw CLI::ValidationError("--render-printfile", "runs without --script");
-        if (headless && scriptPath.empty() && !plotting && !exporting && !rendering)
+        if (headless && scriptPath.empty() && !plotting && !exporting && !rendering && !importing)
             throw CLI::ValidationError("--headless", "needs --script FILE");
         if (plotting && exporting) throw CLI::ValidationError("--plot, --export", "one at a time");
         if (plotting && (plot.Driver.empty() || outPath.empty()))
@@ -90,7 +101,7 @@ int main(int argc, char** argv) {
         if ((plotting || exporting) && !scriptPath.empty())
             throw CLI::ValidationError(plotting ? "--plot" : "--export", "runs without --script");
         if (!plotting && !plot.Driver.empty()) throw CLI::ValidationError("--driver", "belongs to --plot DRAWING");
-        if (!plotting && !exporting && !rendering && !outPath.empty())
+        if (!plotting && !exporting && !rendering && !importing && !outPath.empty())
             throw CLI::ValidationError("--out", "belongs to --plot or --export DRAWING or --render-printfile FILE");
         if (exporting && (format.empty() || outPath.empty()))
             throw CLI::ValidationError("--export", "needs --format svg|dxf|png and --out FILE");
@@ -109,7 +120,7 @@ int main(int argc, char** argv) {
             picture.Options.width = w;
             picture.Options.height = h;
         }
-        plot.Output = picture.Output = render.Output = outPath;
+        plot.Output = picture.Output = render.Output = import.Output = outPath;
         picture.Options.format = format == "dxf" ? tess::ExportFormat::Dxf
                                  : format == "png" ? tess::ExportFormat::Png
                                                    : tess::ExportFormat::Svg;
@@ -122,6 +133,14 @@ int main(int argc, char** argv) {
     if (version) {
         std::cout << "Tessarine-3D V 1.02\n";
         return 0;
+    }
+
+    if (!import.Input.empty()) {
+        std::string message, leftOut;
+        const int code = tess::ImportDxfFile(import, message, leftOut);
+        if (code != 0) std::cerr << "tessarine: " << message << "\n";
+        else if (!leftOut.empty()) std::cout << import.Input << ": left out " << leftOut << "\n";
+        return code;
     }
 
     if (!render.Printfile.empty()) {

@@ -108,6 +108,10 @@ void EndSection(std::string& out) { Pair(out, 0, "ENDSEC"); }
 
 }  // namespace
 
+uint32_t ColourIndexRgb(int index) {
+    return index >= 1 && index <= 255 ? kColourIndexRgb[static_cast<size_t>(index)] : 0xFFFFFF;
+}
+
 int NearestColourIndex(uint32_t rgb) {
     auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
     int best = 1;

@@ -62,6 +62,9 @@ bool PngOfWindow(DisplayContext& p, const ExportOptions& o, std::string& bytes);
 // The standard colour index of a DXF file nearest to a colour (0xRRGGBB),
 // from 1 to 255.
 int NearestColourIndex(uint32_t rgb);
+// The colour (0xRRGGBB) of a standard colour index 1..255 (white for any
+// other).
+uint32_t ColourIndexRgb(int index);
 // DXF layer names for the drawing's layers 1..n: upper case letters,
 // digits, "_", "-" and "$" only, unique, never empty.
 std::vector<std::string> DxfLayerNames(const std::vector<std::string>& layerNames);
