@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -57,9 +58,13 @@ void Pair(std::string& out, int code, const std::string& value) {
     out += '\n';
 }
 void Pair(std::string& out, int code, int value) { Pair(out, code, std::to_string(value)); }
+// Six decimals when they give the single-precision value back, otherwise
+// the nine digits that always do: a drawing read back from its DXF file has
+// the same points.
 void Real(std::string& out, int code, double value) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.6f", value);
+    if (std::strtof(buf, nullptr) != static_cast<float>(value)) std::snprintf(buf, sizeof buf, "%.9g", value);
     Pair(out, code, buf);
 }
 void Point(std::string& out, int base, double x, double y, double z) {

@@ -1,0 +1,47 @@
+# Makes the DXF files of the import tests with ezdxf:
+#   make_dxf.py KIND VERSION FILE
+# KIND "every": each entity kind the import takes, on layers with colours,
+# a block inserted turned and scaled, a polyface mesh, text and a hatch.
+import sys
+import ezdxf
+
+kind, version, path = sys.argv[1:4]
+doc = ezdxf.new(version)
+msp = doc.modelspace()
+doc.layers.add('Walls', color=1)
+doc.layers.add('A very long layer name', color=3)
+doc.layers.add('A very long layer name 2', color=3)
+doc.layers.add('Hidden', color=5).off()
+msp.add_line((0, 0, 0), (10, 0, 0), dxfattribs={'layer': 'Walls'})
+msp.add_circle((5, 5, 0), 3, dxfattribs={'color': 5})
+msp.add_arc((0, 0, 0), 4, 0, 90, dxfattribs={'color': 3, 'layer': 'A very long layer name'})
+msp.add_arc((0, 0, 0), 2, 0, 90, dxfattribs={'extrusion': (0, 0, -1), 'layer': 'A very long layer name 2'})
+if version == 'R12':
+    # R12 has no LWPOLYLINE, ELLIPSE or SPLINE.
+    msp.add_polyline2d([(0, 0, 1), (5, 0, 0), (5, 5, 0)], format='xyb', close=True, dxfattribs={'color': 2})
+else:
+    msp.add_lwpolyline([(0, 0, 0, 0, 1), (5, 0, 0, 0, 0), (5, 5, 0, 0, 0)], format='xyseb', close=True,
+                       dxfattribs={'color': 2})
+    msp.add_ellipse((-5, -5, 0), (3, 0, 0), 0.5)
+    msp.add_spline([(0, 0, 0), (1, 3, 0), (4, 3, 0), (6, 0, 0)])
+    msp.add_open_spline([(0, 0, 0), (1, 3, 0), (4, 3, 0), (6, 0, 0)])
+msp.add_polyline3d([(0, 0, 0), (1, 2, 3), (4, 5, 6)], dxfattribs={'layer': 'Hidden'})
+msp.add_3dface([(0, 0, 0), (2, 0, 0), (2, 2, 1), (0, 2, 1)], dxfattribs={'color': 6})
+msp.add_solid([(6, 0), (8, 0), (6, 2), (8, 2)], dxfattribs={'color': 4})
+msp.add_point((1, 1, 1))
+mesh = msp.add_polyface()
+mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0)])
+mesh.append_face([(0, 0, 0), (1, 1, 0), (0, 1, 1), (0, 0, 1)])
+square = doc.blocks.new('SQ')
+square.add_polyline2d([(0, 0), (1, 0), (1, 1), (0, 1)], close=True, dxfattribs={'color': 0})
+outer = doc.blocks.new('TWO')
+outer.add_blockref('SQ', (0, 0), dxfattribs={'color': 0})
+outer.add_blockref('SQ', (3, 0), dxfattribs={'color': 0})
+msp.add_blockref('TWO', (10, 10), dxfattribs={'rotation': 90, 'xscale': 2, 'yscale': 2, 'color': 1})
+msp.add_text('Hi', dxfattribs={'height': 1})
+if version != 'R12':
+    msp.add_hatch()
+msp.add_line((0, 0), (1e39, 0))
+if kind == 'paper':
+    doc.layouts.get('Layout1').add_line((0, 0), (1, 1))
+doc.saveas(path)
