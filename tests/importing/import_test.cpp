@@ -11,6 +11,7 @@
 
 #include "database/drawing_file.h"
 #include "database/layer_file.h"
+#include "database/object_writer.h"
 #include "database/record_reader.h"
 #include "importing/dxf_shapes.h"
 #include "shell/program.h"
@@ -228,6 +229,74 @@ TEST(DxfImport, AFileThatIsNotSoundDxfLeavesNoDrawing) {
     const std::string made = test::ReadHostFile(job.Output);
     EXPECT_EQ(ImportDxfFile(job, message, leftOut), 1);
     EXPECT_EQ(test::ReadHostFile(job.Output), made);
+}
+
+// A drawing exported as a DXF model and imported again has the same points,
+// colours and layers: objects of every colour with awkward coordinates, an
+// arc and a curve record, on two layers.
+TEST(DxfImport, ADrawingExportedAndImportedKeepsItsPointsColoursAndLayers) {
+    test::ProgramRig r;
+    SetUnits(0, r.p.cfg.Units);
+    r.NewDrawing("SRC");
+    std::vector<std::vector<Point3>> expected;
+    std::vector<int> colours, layerOf;
+    for (int c = 0; c < 15; ++c) {
+        r.p.attrs.LineColor = static_cast<int16_t>(c);
+        r.p.attrs.CurLayer = static_cast<int16_t>(1 + c % 2);
+        const float k = static_cast<float>(c);
+        const std::vector<Point3> pts = {{0.1f * k, -1234.567f, 1e-7f * k}, {3.3333333f, 98765.43f + k, -0.3f},
+                                         {1.0f / 3.0f, 2.0f / 7.0f, 1e6f / 7.0f}};
+        r.AddObject({pts}, c % 3 == 0, {1, 2, 3});
+        expected.push_back(pts);
+        colours.push_back(c);
+        layerOf.push_back(1 + c % 2);
+    }
+    r.p.attrs.LineColor = 10;
+    r.p.attrs.CurLayer = 1;
+    const std::vector<Point3> arc = {{1, 0, 0}, {0.70710677f, 0.70710677f, 0}, {0, 1, 0}};
+    ASSERT_EQ(AppendArc(r.p.db, {0, 0, 0}, arc), 0);
+    const std::vector<Point3> curve = {{0, 0, 0}, {0.5f, 0.25f, 0.125f}, {1, 1, 1}};
+    ASSERT_EQ(AppendCurve(r.p.db, 3, curve), 0);
+    ASSERT_EQ(CloseObject(r.p.db, r.p.tables.DisplayList, false, {}, r.p.attrs), 0);
+    expected.push_back(arc);
+    expected.push_back(curve);
+    colours.insert(colours.end(), {10, 10});
+    layerOf.insert(layerOf.end(), {1, 1});
+    EXPECT_EQ(WriteDrawingHeader(r.p), 0);
+    CloseDrawingFile(r.p);
+    test::WriteHostFile(r.dir + "/SRC.lyr", "Walls & doors  XSecond layer   X");
+
+    ASSERT_EQ(RunCommand(std::string("'") + TESS_EXE + "' --export '" + r.dir + "/SRC.gvf' --format dxf --model --out '" +
+                         r.dir + "/src.dxf'"),
+              0);
+    ImportJob job{r.dir + "/src.dxf", r.dir + "/BACK.gvf", ""};
+    std::string message, leftOut;
+    ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
+    EXPECT_EQ(leftOut, "");
+    EXPECT_EQ(test::ReadHostFile(r.dir + "/BACK.lyr"), "WALLS___DOORS  XSECOND_LAYER   X");
+
+    std::vector<std::string> layers;
+    const std::vector<Object> back = ObjectsOf(r, job.Output, layers);
+    std::vector<std::vector<Point3>> got;
+    std::vector<int> gotColours, gotLayers;
+    for (const Object& o : back)
+        for (const Body& b : o.bodies) {
+            got.push_back(b.points);
+            gotColours.push_back(o.colour);
+            gotLayers.push_back(o.layer);
+        }
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(k);
+        ASSERT_EQ(got[k].size(), expected[k].size());
+        for (size_t i = 0; i < got[k].size(); ++i) {
+            EXPECT_EQ(got[k][i].x, expected[k][i].x);
+            EXPECT_EQ(got[k][i].y, expected[k][i].y);
+            EXPECT_EQ(got[k][i].z, expected[k][i].z);
+        }
+    }
+    EXPECT_EQ(gotColours, colours);
+    EXPECT_EQ(gotLayers, layerOf);
 }
 
 TEST(DxfImport, ColoursAndLineStylesGoToTheNearest) {
