@@ -91,6 +91,10 @@ public:
 
 private:
     void One(const Entity& e, const Transform& t, const Inherited& in, int depth) {
+        if (shapes.size() >= kMaxShapes) {
+            ++leftOut_["beyond " + std::to_string(kMaxShapes) + " objects"];
+            return;
+        }
         Inherited own = Resolve(e.style, in);
         Shape s;
         s.layer = own.layer;
@@ -226,7 +230,7 @@ private:
         const bool closed = (e.flags & 1) != 0;
         if (e.flags & 16) {  // a polygon mesh of m x n vertices
             const size_t m = static_cast<size_t>(e.values[1]), n = static_cast<size_t>(e.values[2]);
-            if (m < 2 || n < 2 || m * n > e.points.size()) return;
+            if (m < 2 || n < 2 || m > e.points.size() || n > e.points.size() || m * n > e.points.size()) return;
             const size_t mEnd = (e.flags & 1) ? m : m - 1, nEnd = (e.flags & 32) ? n : n - 1;
             for (size_t i = 0; i < mEnd; ++i)
                 for (size_t j = 0; j < nEnd; ++j) {
@@ -370,8 +374,8 @@ private:
         const Transform placed = Compose(Compose(t, PlaneOf(e.style.extrusion)),
                                          Compose(Translation(e.points[0].p), RotationZ(e.values[3])));
         const Transform scaled = Compose(Scaling(e.values[0], e.values[1], e.values[2]), Translation((-1.0) * base));
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows && shapes.size() < kMaxShapes; ++r)
+            for (int c = 0; c < cols && shapes.size() < kMaxShapes; ++c) {
                 const Transform cell = Compose(placed, Compose(Translation({c * e.values[6], r * e.values[7], 0}), scaled));
                 Entities(block->second, cell, own, depth + 1);
             }

@@ -5,6 +5,7 @@
 // sample them.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ namespace tess::dxf {
 
 // How deep inserts of blocks within blocks are followed.
 inline constexpr int kMaxInsertDepth = 16;
+// The most objects one file gives; what blocks would add beyond is counted
+// and left out, so that a small file of nested arrays cannot run for ever.
+inline constexpr size_t kMaxShapes = 1000000;
 // The most points one body record holds; longer runs are split.
 inline constexpr int kMaxRecordPoints = 256;
 
