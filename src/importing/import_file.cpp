@@ -105,8 +105,10 @@ LayerPlan PlanLayers(const dxf::Model& m, const std::vector<Shape>& shapes) {
         }
         std::string cut = name.substr(0, kLayerNameCut);
         for (int n = 2; names.count(Upper(cut)); ++n) {
-            const std::string tail = "~" + std::to_string(n);
-            cut = name.substr(0, kLayerNameCut - tail.size()) + tail;
+            std::string tail = std::to_string(n);
+            tail.insert(tail.begin(), '~');
+            cut = name.substr(0, kLayerNameCut - tail.size());
+            cut.append(tail);
         }
         names.insert(Upper(cut));
         plan.records.push_back({cut, state});
