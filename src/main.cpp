@@ -14,7 +14,11 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_host.h"
+#else
 #include "platform/sdl/sdl_host.h"
+#endif
 #include "plotting/plot_file.h"
 #include "printing/printfile_render.h"
 #include "shell/program.h"
@@ -183,6 +187,9 @@ int main(int argc, char** argv) {
     if (headless) {
         host = std::make_unique<tess::HeadlessHost>(std::move(script));
     } else {
+#ifdef __EMSCRIPTEN__
+        host = tess::OpenWebHost(std::move(script), !scriptPath.empty());
+#else
         tess::WindowOptions wo;
         wo.scale = scale;
         wo.fullscreen = fullscreen;
@@ -195,6 +202,7 @@ int main(int argc, char** argv) {
                       << "); --headless --script FILE runs without one\n";
             return 1;
         }
+#endif
     }
 
     tess::Machine machine{*host, {}, std::move(fs), std::move(portMap), listMemoryMb << 20};

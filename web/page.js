@@ -1,0 +1,130 @@
+// The page around the program: drive C: kept in the browser (IndexedDB),
+// files in and out through the browser's upload and download, and
+// index.html?script=NAME.tss to play a script (then C: is a fresh one in
+// memory, so a script always starts from the same state).
+'use strict';
+
+const params = new URLSearchParams(location.search);
+const scriptUrl = params.get('script');
+const drive = '/c';
+const statusLine = document.getElementById('status');
+
+function say(text) { statusLine.textContent = text; }
+
+function driveFiles() {
+  return FS.readdir(drive).filter(name => name !== '.' && name !== '..' &&
+                                          FS.isFile(FS.stat(drive + '/' + name).mode)).sort();
+}
+
+function refreshFileList() {
+  const list = document.getElementById('files');
+  const chosen = list.value;
+  list.textContent = '';
+  for (const name of driveFiles()) {
+    const option = document.createElement('option');
+    option.value = option.textContent = name;
+    list.appendChild(option);
+  }
+  if (chosen) list.value = chosen;
+}
+
+// Copies the in-memory drive into IndexedDB; resolves when it is stored.
+function persist() {
+  return new Promise(done => FS.syncfs(false, error => {
+    if (error) say('Could not store drive C: in the browser (' + error + ')');
+    done();
+  }));
+}
+
+var Module = {
+  canvas: document.getElementById('screen'),
+  arguments: scriptUrl ? ['--script', '/script.tss'] : [],
+  preRun: [() => {
+    FS.mkdir(drive);
+    if (scriptUrl) {
+      Module.addRunDependency('script');
+      fetch(scriptUrl).then(r => {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.text();
+      }).then(text => {
+        FS.writeFile('/script.tss', text);
+        Module.removeRunDependency('script');
+      }).catch(error => say('Cannot read the script ' + scriptUrl + ': ' + error));
+    } else {
+      FS.mount(IDBFS, {}, drive);
+      Module.tessPersist = persist;
+      Module.addRunDependency('drive-c');
+      FS.syncfs(true, error => {
+        if (error) say('Could not read drive C: from the browser (' + error + ')');
+        Module.removeRunDependency('drive-c');
+      });
+    }
+    FS.chdir(drive);
+  }],
+  onRuntimeInitialized: () => {
+    say(scriptUrl ? 'Playing ' + scriptUrl : 'Running');
+    Module.canvas.focus();
+  },
+  onExit: code => {
+    window.tessExitCode = code;
+    say('The program has ended (code ' + code + '); reload the page to start it again.');
+    if (Module.tessPersist) Module.tessPersist();
+  },
+  onAbort: what => {
+    window.tessExitCode = -1;
+    say('The program stopped: ' + what);
+  },
+  tessToggleFullScreen: () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.getElementById('frame').requestFullscreen();
+  },
+  print: text => console.log(text),
+  printErr: text => console.error(text),
+};
+
+// The page's controls give the keyboard back to the program after use.
+function backToProgram() { Module.canvas.focus(); }
+
+document.getElementById('upload').addEventListener('change', async event => {
+  const files = Array.from(event.target.files);
+  for (const file of files) FS.writeFile(drive + '/' + file.name, new Uint8Array(await file.arrayBuffer()));
+  event.target.value = '';
+  if (Module.tessPersist) await persist();
+  refreshFileList();
+  say(files.length + ' file(s) copied into C:');
+  backToProgram();
+});
+
+document.getElementById('files').addEventListener('focus', refreshFileList);
+document.getElementById('files').addEventListener('mousedown', refreshFileList);
+
+document.getElementById('download').addEventListener('click', () => {
+  const name = document.getElementById('files').value;
+  if (name) {
+    const blob = new Blob([FS.readFile(drive + '/' + name)], {type: 'application/octet-stream'});
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  backToProgram();
+});
+
+document.getElementById('samples').addEventListener('click', async () => {
+  let count = 0;
+  for (const dir of ['/app/data/fonts', '/app/data/plotters', '/app/data/printers']) {
+    for (const name of FS.readdir(dir)) {
+      if (!FS.isFile(FS.stat(dir + '/' + name).mode)) continue;
+      FS.writeFile(drive + '/' + name, FS.readFile(dir + '/' + name));
+      ++count;
+    }
+  }
+  if (Module.tessPersist) await persist();
+  refreshFileList();
+  say(count + ' sample files copied into C:');
+  backToProgram();
+});
+
+Module.canvas.addEventListener('contextmenu', event => event.preventDefault());
+Module.canvas.addEventListener('mousedown', backToProgram);
