@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -33,9 +34,7 @@ std::string StartDirectory() {
     return buf.data();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Tessarine-3D: interactive three-dimensional drafting", "tessarine"};
     app.footer(
         "Modes:\n"
@@ -212,4 +211,16 @@ int main(int argc, char** argv) {
         std::cerr << "tessarine: " << scriptPath << ": " << e.what() << "\n";
         return kExitUsage;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // In the web page the program's waits return to the browser, so the
+    // page learns of the end only through an explicit exit.
+    std::exit(code);
+#endif
+    return code;
 }

@@ -1,7 +1,8 @@
 // The page around the program: drive C: kept in the browser (IndexedDB),
 // files in and out through the browser's upload and download, and
 // index.html?script=NAME.tss to play a script (then C: is a fresh one in
-// memory, so a script always starts from the same state).
+// memory, so a script always starts from the same state; &samples=1 copies
+// the shipped fonts and sample drivers into it first).
 'use strict';
 
 const params = new URLSearchParams(location.search);
@@ -48,6 +49,7 @@ var Module = {
         return r.text();
       }).then(text => {
         FS.writeFile('/script.tss', text);
+        if (params.get('samples')) copySamples();
         Module.removeRunDependency('script');
       }).catch(error => say('Cannot read the script ' + scriptUrl + ': ' + error));
     } else {
@@ -111,7 +113,8 @@ document.getElementById('download').addEventListener('click', () => {
   backToProgram();
 });
 
-document.getElementById('samples').addEventListener('click', async () => {
+// The shipped fonts and sample drivers into C:; their number.
+function copySamples() {
   let count = 0;
   for (const dir of ['/app/data/fonts', '/app/data/plotters', '/app/data/printers']) {
     for (const name of FS.readdir(dir)) {
@@ -120,6 +123,11 @@ document.getElementById('samples').addEventListener('click', async () => {
       ++count;
     }
   }
+  return count;
+}
+
+document.getElementById('samples').addEventListener('click', async () => {
+  const count = copySamples();
   if (Module.tessPersist) await persist();
   refreshFileList();
   say(count + ' sample files copied into C:');
