@@ -3,10 +3,16 @@
 // index.html?script=NAME.tss to play a script (then C: is a fresh one in
 // memory, so a script always starts from the same state; &samples=1 copies
 // the shipped fonts and sample drivers into it first).
+// index.html?export=NAME.gvf&format=svg|dxf|png writes a picture of a drawing
+// of C: as the command line's --export does, and offers it for download.
+// &size=WxH gives the picture in the page that size in CSS pixels.
 'use strict';
 
 const params = new URLSearchParams(location.search);
 const scriptUrl = params.get('script');
+const exportName = params.get('export');
+const exportFormat = params.get('format') || 'svg';
+const exportOut = exportName ? exportName.replace(/\.[^.]*$/, '') + '.' + exportFormat : '';
 const drive = '/c';
 const statusLine = document.getElementById('status');
 
@@ -39,7 +45,8 @@ function persist() {
 
 var Module = {
   canvas: document.getElementById('screen'),
-  arguments: scriptUrl ? ['--script', '/script.tss'] : [],
+  arguments: scriptUrl ? ['--script', '/script.tss']
+             : exportName ? ['--export', exportName, '--format', exportFormat, '--out', exportOut] : [],
   preRun: [() => {
     FS.mkdir(drive);
     if (scriptUrl) {
@@ -68,9 +75,13 @@ var Module = {
     Module.canvas.focus();
   },
   onExit: code => {
-    window.tessExitCode = code;
+    const ended = () => {
+      window.tessExitCode = code;
+      if (exportName && code == 0) offerDownload(exportOut);
+    };
     say('The program has ended (code ' + code + '); reload the page to start it again.');
-    if (Module.tessPersist) Module.tessPersist();
+    if (Module.tessPersist) Module.tessPersist().then(ended);
+    else ended();
   },
   onAbort: what => {
     window.tessExitCode = -1;
@@ -100,18 +111,28 @@ document.getElementById('upload').addEventListener('change', async event => {
 document.getElementById('files').addEventListener('focus', refreshFileList);
 document.getElementById('files').addEventListener('mousedown', refreshFileList);
 
+// A file of C: to the browser's downloads.
+function offerDownload(name) {
+  const blob = new Blob([FS.readFile(drive + '/' + name)], {type: 'application/octet-stream'});
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
 document.getElementById('download').addEventListener('click', () => {
   const name = document.getElementById('files').value;
-  if (name) {
-    const blob = new Blob([FS.readFile(drive + '/' + name)], {type: 'application/octet-stream'});
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.click();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  }
+  if (name) offerDownload(name);
   backToProgram();
 });
+
+const size = /^(\d+)x(\d+)$/.exec(params.get('size') || '');
+if (size) {
+  Module.canvas.style.flex = 'none';
+  Module.canvas.style.width = size[1] + 'px';
+  Module.canvas.style.height = size[2] + 'px';
+}
 
 // The shipped fonts and sample drivers into C:; their number.
 function copySamples() {
