@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -15,7 +16,11 @@
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_host.h"
+#else
 #include "platform/sdl/sdl_host.h"
+#endif
 #include "plotting/plot_file.h"
 #include "printing/printfile_render.h"
 #include "shell/program.h"
@@ -30,9 +35,7 @@ std::string StartDirectory() {
     return buf.data();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Tessarine-3D: interactive three-dimensional drafting", "tessarine"};
     app.footer(
         "Modes:\n"
@@ -202,6 +205,9 @@ int main(int argc, char** argv) {
     if (headless) {
         host = std::make_unique<tess::HeadlessHost>(std::move(script));
     } else {
+#ifdef __EMSCRIPTEN__
+        host = tess::OpenWebHost(std::move(script), !scriptPath.empty());
+#else
         tess::WindowOptions wo;
         wo.scale = scale;
         wo.fullscreen = fullscreen;
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
                       << "); --headless --script FILE runs without one\n";
             return 1;
         }
+#endif
     }
 
     tess::Machine machine{*host, {}, std::move(fs), std::move(portMap), listMemoryMb << 20};
@@ -223,4 +230,16 @@ int main(int argc, char** argv) {
         std::cerr << "tessarine: " << scriptPath << ": " << e.what() << "\n";
         return kExitUsage;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+    // In the web page the program's waits return to the browser, so the
+    // page learns of the end only through an explicit exit.
+    std::exit(code);
+#endif
+    return code;
 }

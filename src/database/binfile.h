@@ -12,12 +12,12 @@
 // does not depend on the host's byte order.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/stdcompat.h"
 
 namespace tess {
 
@@ -56,12 +56,12 @@ public:
     float ReadF32() {
         uint8_t b[4];
         ReadInto(b, 4);
-        return std::bit_cast<float>(LoadU32(b));
+        return BitCast<float>(LoadU32(b));
     }
     double ReadF64() {
         uint8_t b[8];
         ReadInto(b, 8);
-        return std::bit_cast<double>(uint64_t(LoadU32(b)) | uint64_t(LoadU32(b + 4)) << 32);
+        return BitCast<double>(uint64_t(LoadU32(b)) | uint64_t(LoadU32(b + 4)) << 32);
     }
     // The n bytes at a position seen in place (no copy, the cursor stays):
     // null when they cannot be had that way; ReadInto then reads them or
@@ -99,11 +99,11 @@ public:
     }
     void WriteF32(float v) {
         uint8_t b[4];
-        StoreU32(b, std::bit_cast<uint32_t>(v));
+        StoreU32(b, BitCast<uint32_t>(v));
         WriteRaw(b, 4);
     }
     void WriteF64(double v) {
-        uint64_t u = std::bit_cast<uint64_t>(v);
+        uint64_t u = BitCast<uint64_t>(v);
         uint8_t b[8];
         StoreU32(b, uint32_t(u));
         StoreU32(b + 4, uint32_t(u >> 32));

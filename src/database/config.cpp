@@ -1,7 +1,6 @@
 #include "database/config.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <initializer_list>
 
@@ -70,7 +69,7 @@ public:
         if (Fits(4)) v = static_cast<int32_t>(Take(4));
     }
     void F32(float& v) {
-        if (Fits(4)) v = std::bit_cast<float>(Take(4));
+        if (Fits(4)) v = BitCast<float>(Take(4));
     }
     void Text(std::string& s, size_t n) {
         if (Fits(n)) s.assign(reinterpret_cast<const char*>(b_.data() + pos_), n);
@@ -103,7 +102,7 @@ public:
     explicit BytesWriter(std::vector<uint8_t>& out) : out_(out) {}
     void I16(int16_t v) { Put(static_cast<uint16_t>(v), 2); }
     void I32(int32_t v) { Put(static_cast<uint32_t>(v), 4); }
-    void F32(float v) { Put(std::bit_cast<uint32_t>(v), 4); }
+    void F32(float v) { Put(BitCast<uint32_t>(v), 4); }
     void Text(const std::string& s, size_t n) {
         for (size_t i = 0; i < n; ++i) out_.push_back(i < s.size() ? static_cast<uint8_t>(s[i]) : ' ');
     }

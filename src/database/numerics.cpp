@@ -1,9 +1,10 @@
 #include "database/numerics.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include "platform/stdcompat.h"
 
 namespace tess {
 
@@ -125,7 +126,7 @@ double Val(std::string_view s) {
     bool negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
 
-    // Collect the number in the form from_chars reads (no sign, "e" exponent).
+    // Collect the number in the plain decimal form (no sign, "e" exponent).
     std::string num;
     int intDigits = 0, fracDigits = 0;
     while (i < n && IsDigit(s[i])) {
@@ -141,7 +142,6 @@ double Val(std::string_view s) {
     }
     if (intDigits + fracDigits == 0) return 0.0;
 
-    long long exp = 0;
     if (i < n && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
         size_t j = i + 1;
         bool expNegative = false;
@@ -150,29 +150,14 @@ double Val(std::string_view s) {
             num += expNegative ? "e-" : "e";
             while (j < n && IsDigit(s[j])) {
                 num += s[j];
-                if (exp < 100000) exp = exp * 10 + (s[j] - '0');
                 ++j;
             }
-            if (expNegative) exp = -exp;
         }
     }
 
+    // Out of range, the number reads as infinity or as zero.
     double value = 0.0;
-    auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
-        // Decide between overflow and underflow from the decimal magnitude:
-        // the power of ten of the first non-zero digit.
-        long long mag = 0;
-        size_t first = num.find_first_not_of("0.");
-        size_t point = num.find('.');
-        if (point == std::string::npos) point = static_cast<size_t>(intDigits);
-        if (first != std::string::npos && IsDigit(num[first])) {
-            mag = first < point ? static_cast<long long>(point - first - 1)
-                                : -static_cast<long long>(first - point);
-        }
-        value = mag + exp > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    ParseDecimal(num, value);
     return negative ? -value : value;
 }
 

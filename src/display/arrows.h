@@ -10,7 +10,7 @@
 
 namespace tess {
 
-class Screen;
+struct Screen;
 
 inline constexpr int kArrowTypeCount = 15;  // types 0..14
 inline constexpr float kArrowUnits = 8;     // the length the arrow scales stand for

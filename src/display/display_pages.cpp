@@ -1,9 +1,9 @@
 #include "display/display_pages.h"
 
 #include <algorithm>
-#include <bit>
 
 #include "platform/files.h"
+#include "platform/stdcompat.h"
 
 namespace tess {
 
@@ -29,8 +29,8 @@ const std::string* FileOf(const DisplayPages& pages, int page) {
 bool SameEntries(const std::vector<DisplayEntry>& a, const std::vector<DisplayEntry>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].Code != b[i].Code || std::bit_cast<uint32_t>(a[i].A) != std::bit_cast<uint32_t>(b[i].A) ||
-            std::bit_cast<uint32_t>(a[i].B) != std::bit_cast<uint32_t>(b[i].B))
+        if (a[i].Code != b[i].Code || BitCast<uint32_t>(a[i].A) != BitCast<uint32_t>(b[i].A) ||
+            BitCast<uint32_t>(a[i].B) != BitCast<uint32_t>(b[i].B))
             return false;
     }
     return true;

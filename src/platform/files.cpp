@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/stdcompat.h"
+
 namespace tess {
 
 namespace {
@@ -646,8 +648,8 @@ int HostFile::OpenHost(const std::string& hostPath, OpenMode mode) {
         return fileerr::PathFileAccess;
     }
     try {
-        if (!rbuf_) rbuf_ = std::make_unique_for_overwrite<uint8_t[]>(kCacheSize);
-        if (!wbuf_) wbuf_ = std::make_unique_for_overwrite<uint8_t[]>(kCacheSize);
+        if (!rbuf_) rbuf_ = MakeByteBuffer(kCacheSize);
+        if (!wbuf_) wbuf_ = MakeByteBuffer(kCacheSize);
     } catch (const std::bad_alloc&) {
         ::close(fd);
         return fileerr::DeviceIo;
@@ -830,12 +832,17 @@ int HostFile::Close() {
 }
 
 std::string ExecutableDirectory() {
+#ifdef __EMSCRIPTEN__
+    // The web page's read-only data (help pages, fonts, drivers).
+    return "/app";
+#else
     std::string buf(PATH_MAX, '\0');
     const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
     if (n <= 0 || size_t(n) >= buf.size()) return "";
     buf.resize(size_t(n));
     const size_t slash = buf.rfind('/');
     return slash == std::string::npos ? "" : buf.substr(0, slash == 0 ? 1 : slash);
+#endif
 }
 
 }  // namespace tess

@@ -1,6 +1,5 @@
 #include "plotting/plot_driver.h"
 
-#include <bit>
 #include <cmath>
 
 #include "database/binfile.h"
@@ -42,9 +41,9 @@ int16_t StyleCount(long long typed) {
 std::string EncodePlotDriver(const PlotDriver& d) {
     std::string s(kPlotDriverBytes, ' ');
     s.replace(0, std::min<size_t>(d.InitCodes.size(), kPlotCodeBytes), d.InitCodes, 0, kPlotCodeBytes);
-    PutU32(s, kWidthAt, std::bit_cast<uint32_t>(d.Width));
-    PutU32(s, kLengthAt, std::bit_cast<uint32_t>(d.Length));
-    PutU32(s, kStepAt, std::bit_cast<uint32_t>(d.Step));
+    PutU32(s, kWidthAt, BitCast<uint32_t>(d.Width));
+    PutU32(s, kLengthAt, BitCast<uint32_t>(d.Length));
+    PutU32(s, kStepAt, BitCast<uint32_t>(d.Step));
     PutI16(s, kPensAt, d.Pens);
     PutI16(s, kStylesAt, d.Styles);
     s.replace(kFinishAt, std::min<size_t>(d.FinishCodes.size(), kPlotCodeBytes), d.FinishCodes, 0,
@@ -57,9 +56,9 @@ PlotDriver DecodePlotDriver(std::string_view bytes) {
     s.resize(kPlotDriverBytes, '\0');
     PlotDriver d;
     d.InitCodes = Trim(std::string_view(s).substr(0, kPlotCodeBytes));
-    d.Width = std::bit_cast<float>(GetU32(s, kWidthAt));
-    d.Length = std::bit_cast<float>(GetU32(s, kLengthAt));
-    d.Step = std::bit_cast<float>(GetU32(s, kStepAt));
+    d.Width = BitCast<float>(GetU32(s, kWidthAt));
+    d.Length = BitCast<float>(GetU32(s, kLengthAt));
+    d.Step = BitCast<float>(GetU32(s, kStepAt));
     d.Pens = PenCount(GetI16(s, kPensAt));
     d.Styles = StyleCount(GetI16(s, kStylesAt));
     d.FinishCodes = Trim(std::string_view(s).substr(kFinishAt, kPlotCodeBytes));

@@ -124,11 +124,14 @@ TEST(NumericsTest, ValReadsLeadingNumber) {
         {"3/4", 3},       {"  42", 42},     {"+7", 7},        {"-", 0},
         {".", 0},         {"5.", 5},        {"1E", 1},        {"1E+", 1},
         {"12 34", 12},    {"--5", 0},       {"0.25x", 0.25},  {"-0", 0},
-        {"1e-400", 0},
+        {"1e-400", 0},    {"0.1", 0.1},     {"1.5d+1", 15},
+        // Long digit strings are rounded correctly, not digit by digit.
+        {"123456789012345678901234567890", 1.2345678901234568e29},
+        {"9007199254740993", 9007199254740992.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_DOUBLE_EQ(Val(c.text), c.value);
+        EXPECT_EQ(Val(c.text), c.value);
     }
     EXPECT_TRUE(std::isinf(Val("1E400")));
     EXPECT_LT(Val("-1E400"), 0);

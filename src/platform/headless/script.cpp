@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/stdcompat.h"
+
 namespace tess {
 namespace {
 
@@ -31,8 +33,7 @@ bool ParseInt(std::string_view s, int& v) {
 
 bool ParseSeconds(std::string_view s, double& v) {
     if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return ec == std::errc{} && p == s.data() + s.size() && v >= 0 && v < 86400;
+    return ParseDecimal(s, v) && v >= 0 && v < 86400;
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/input_state.h"
+#include "platform/pointer_sprite.h"
+#include "platform/wall_clock.h"
 #include "platform/window_scaling.h"
 
 namespace tess {
@@ -104,13 +104,6 @@ bool InvisibleVideoDriver(const char* name) {
            SDL_strcasecmp(name, "evdev") == 0;
 }
 
-// A small arrow pointer, drawn over the picture (never into the frame buffer).
-constexpr const char* kPointer[] = {
-    "X.........", "XX........", "XWX.......", "XWWX......", "XWWWX.....", "XWWWWX....",
-    "XWWWWWX...", "XWWWWWWX..", "XWWWWWWWX.", "XWWWWXXXXX", "XWXWWX....", "XX.XWWX...",
-    "X...XWWX..", "....XWWX..", ".....XWWX.", ".....XXX..",
-};
-
 class WindowHost final : public Host {
 public:
     ~WindowHost() override {
@@ -178,7 +171,7 @@ public:
         }
         rgb_.resize(static_cast<size_t>(Screen::kWidth) * s.height);
         for (size_t i = 0; i < rgb_.size(); ++i) rgb_[i] = s.paletteRgb[s.pixels[i] & 15];
-        if (in_.pointerShown) DrawPointer(s.height);
+        if (in_.pointerShown) DrawPointerSprite(rgb_, s.height, in_.mouseX, in_.mouseY, 0x000000, 0xFFFFFF);
         SDL_UpdateTexture(texture_, nullptr, rgb_.data(), Screen::kWidth * 4);
         // The size is asked every time, and the renderer's viewport set to
         // the whole window again: a switch to full screen or a resize need
@@ -335,14 +328,7 @@ public:
     }
 
     double Clock() override {
-        if (scripted_) return scriptClock_;
-        auto now = std::chrono::system_clock::now();
-        std::time_t t = std::chrono::system_clock::to_time_t(now);
-        std::tm local{};
-        localtime_r(&t, &local);
-        double frac = std::chrono::duration<double>(now.time_since_epoch()).count();
-        frac -= static_cast<double>(static_cast<long long>(frac));
-        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
+        return scripted_ ? scriptClock_ : LocalSecondsSinceMidnight();
     }
     void Pause(Screen& s, double seconds) override {
         Present(s);
@@ -356,20 +342,6 @@ public:
     bool Headless() const override { return false; }
 
 private:
-    void DrawPointer(int height) {
-        for (int r = 0; r < 16; ++r) {
-            int y = in_.mouseY + r;
-            if (y >= height) break;
-            for (int c = 0; c < 10; ++c) {
-                int x = in_.mouseX + c;
-                if (x >= Screen::kWidth) break;
-                char p = kPointer[r][c];
-                if (p == 'X') rgb_[static_cast<size_t>(y) * Screen::kWidth + x] = 0x000000;
-                if (p == 'W') rgb_[static_cast<size_t>(y) * Screen::kWidth + x] = 0xFFFFFF;
-            }
-        }
-    }
-
     // Opens the window (full screen: without a frame over the whole of its
     // display; otherwise with the size and place it had) with its renderer,
     // in place of the one open. False, with the old window kept, when it

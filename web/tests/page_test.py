@@ -1,0 +1,276 @@
+#!/usr/bin/python3
+"""The web page in headless Chromium, against the desktop program.
+
+    page_test.py CASE --web DIR --tessarine EXE --source DIR
+
+CASE is one of
+  quickstart  the README quick start played in the page (?script=) and headless:
+              every screenshot of the page's screen and of its canvas equals
+              the headless program's pixel for pixel
+  reload      keys typed into the page create a drawing; after a reload of
+              the page the drawing and its records are still in drive C:
+  svg         a drawing uploaded through the page's file chooser is exported
+              as SVG in the page (?export=); xmllint accepts it and it equals
+              the desktop program's export
+
+Builds nothing: DIR is a web build (build-web/web). Exits 77 (skipped) when
+there is no web build.
+"""
+import argparse
+import base64
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+SKIP = 77
+
+
+def decode_png(data):
+    """(width, height, rows of (r, g, b) tuples) of an 8-bit RGB or RGBA PNG."""
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+    pos, idat, header = 8, b'', None
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour in (2, 6) and interlace == 0, f'unexpected PNG form {header}'
+    bpp = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Page:
+    """A served folder holding the web build and the test's files, and a
+    headless Chromium with a profile of its own (an empty IndexedDB)."""
+
+    def __init__(self, web, work):
+        from selenium import webdriver
+        from selenium.webdriver.chrome.options import Options
+        from selenium.webdriver.chrome.service import Service
+        self.root = work / 'served'
+        self.root.mkdir()
+        for f in web.iterdir():
+            (self.root / f.name).symlink_to(f.resolve())
+        handler = functools.partial(Quiet, directory=str(self.root))
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/index.html'
+        options = Options()
+        for a in ('--headless=new', '--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+                  '--window-size=1400,1100', '--force-device-scale-factor=1', f'--user-data-dir={work / "profile"}'):
+            options.add_argument(a)
+        options.add_experimental_option('prefs', {'download.default_directory': str(work / 'downloads')})
+        self.driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+    def close(self):
+        self.driver.quit()
+        self.server.shutdown()
+
+    def open(self, query=''):
+        self.driver.get(self.url + query)
+        self.wait_for('return typeof FS != "undefined" && Module.calledRun === true')
+
+    def wait_for(self, condition, seconds=120):
+        end = time.time() + seconds
+        while time.time() < end:
+            value = self.driver.execute_script(condition)
+            if value:
+                return value
+            time.sleep(0.05)
+        raise AssertionError(f'timed out waiting for: {condition}')
+
+    def wait_exit(self, seconds=300):
+        end = time.time() + seconds
+        while time.time() < end:
+            code = self.driver.execute_script('return window.tessExitCode')
+            if code is not None:
+                return code
+            time.sleep(0.05)
+        raise AssertionError('the program did not end in the page')
+
+    def read(self, path):
+        data = self.driver.execute_script(
+            'const b = FS.readFile(arguments[0]); let s = "";'
+            'for (let i = 0; i < b.length; i += 8192) s += String.fromCharCode.apply(null, b.subarray(i, i + 8192));'
+            'return btoa(s);', path)
+        return base64.b64decode(data)
+
+    def exists(self, path):
+        return self.driver.execute_script('try { FS.stat(arguments[0]); return true; } catch (e) { return false; }', path)
+
+
+def headless_run(args, directory, script, samples):
+    for f in samples:
+        shutil.copy(f, directory)
+    run = subprocess.run([args.tessarine, '--headless', '--script', script], cwd=directory,
+                         capture_output=True, text=True, timeout=300)
+    return run.returncode
+
+
+def samples_of(args):
+    data = pathlib.Path(args.tessarine).parent / 'data'
+    return sorted(p for d in ('fonts', 'plotters', 'printers') for p in (data / d).iterdir() if p.is_file())
+
+
+def case_quickstart(args, page, work):
+    script = (pathlib.Path(args.source) / 'docs/quickstart/quickstart.tss').read_text()
+    shots = [line.split()[1] for line in script.splitlines() if line.startswith('shot ')]
+    assert shots, 'the quick start takes no screenshots'
+    # The page plays the same script, and after every screenshot of the
+    # screen takes one of the canvas as the page shows it: 1280 x 960 CSS
+    # pixels, the screen doubled.
+    page_script = ''.join(line + '\n' + (f'wshot canvas-{line.split()[1]}\n' if line.startswith('shot ') else '')
+                          for line in script.splitlines())
+    (page.root / 'quickstart.tss').write_text(page_script)
+    native = work / 'native'
+    native.mkdir()
+    assert headless_run(args, native, str(pathlib.Path(args.source) / 'docs/quickstart/quickstart.tss'),
+                        samples_of(args)) == 0
+    page.open('?script=quickstart.tss&samples=1&size=1280x960')
+    code = page.wait_exit()
+    assert code == 0, f'the quick start ended with code {code} in the page'
+    # The drawing's circle points may differ in the last bit (the page's sine
+    # and cosine are another C library's); the plot and the pixels may not.
+    assert len(page.read('/c/FIRST.gvf')) == len((native / 'FIRST.gvf').read_bytes())
+    assert page.read('/c/FIRST.HPG') == (native / 'FIRST.HPG').read_bytes(), 'FIRST.HPG differs'
+    for shot in shots:
+        want = decode_png((native / shot).read_bytes())
+        got = decode_png(page.read('/c/' + shot))
+        assert got == want, f'{shot}: the page\'s screen differs from the headless one'
+        w, h, rows = decode_png(page.read('/c/canvas-' + shot))
+        assert (w, h) == (1280, 960), f'canvas of {shot} is {w} x {h}'
+        sw, sh, screen = want
+        for y in range(h):
+            for x in range(w):
+                if rows[y][x] != screen[y * sh // h][x * sw // w]:
+                    raise AssertionError(f'{shot}: canvas pixel ({x}, {y}) is {rows[y][x]}, '
+                                         f'screen pixel {screen[y * sh // h][x * sw // w]}')
+
+
+def case_reload(args, page, work):
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    def press(*keys, pause=0.3):
+        for k in keys:
+            ActionChains(page.driver).send_keys(k).perform()
+            time.sleep(0.05)
+        time.sleep(pause)
+
+    page.open()
+    page.driver.find_element('id', 'screen').click()
+    # First start: a key at the sign-on box, the VGA mode, a key at the
+    # sign-on box of the restart; then File, Create, Drawing KEYS with the
+    # default unit and spacings.
+    press(Keys.ENTER, pause=1)
+    press(Keys.DOWN, Keys.DOWN, Keys.ENTER, pause=2)
+    press(Keys.ENTER, pause=1)
+    press(Keys.DOWN, Keys.ENTER, Keys.ENTER, pause=0.5)
+    press('KEYS', Keys.ENTER, pause=0.5)
+    press(Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.ENTER, pause=1)
+    page.wait_for('try { return FS.stat("/c/KEYS.gvf").size > 898; } catch (e) { return false; }', 30)
+    before = page.read('/c/KEYS.gvf')
+    layers = page.read('/c/KEYS.lyr') if page.exists('/c/KEYS.lyr') else None
+    # The same keys played headless make the same drawing.
+    native = work / 'native'
+    native.mkdir()
+    (native / 'keys.tss').write_text('key Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\nkey Down\nkey Enter\n'
+                                     'key Enter\ntype KEYS\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\n')
+    headless_run(args, native, 'keys.tss', [])
+    # Compared by size: a run in real time and a scripted one need not write
+    # the same header bytes.
+    assert len(before) == len((native / 'KEYS.gvf').read_bytes()), 'the page made another drawing than the headless program'
+    page.driver.refresh()
+    page.wait_for('return typeof FS != "undefined" && Module.calledRun === true')
+    assert page.exists('/c/KEYS.gvf'), 'the drawing is gone after a reload'
+    assert page.read('/c/KEYS.gvf') == before, 'the drawing\'s records changed with the reload'
+    if layers is not None:
+        assert page.read('/c/KEYS.lyr') == layers
+    assert page.exists('/c/vexal.def'), 'the settings are gone after a reload'
+
+
+def case_svg(args, page, work):
+    native = work / 'native'
+    native.mkdir()
+    assert headless_run(args, native, str(pathlib.Path(args.source) / 'docs/quickstart/quickstart.tss'),
+                        samples_of(args)) == 0
+    subprocess.run([args.tessarine, '--export', 'FIRST.gvf', '--format', 'svg', '--out', 'first.svg'],
+                   cwd=native, check=True, timeout=120)
+    page.open()
+    chooser = page.driver.find_element('id', 'upload')
+    chooser.send_keys(str(native / 'FIRST.gvf') + '\n' + str(native / 'FIRST.lyr'))
+    page.wait_for('try { FS.stat("/c/FIRST.lyr"); return true; } catch (e) { return false; }', 30)
+    time.sleep(0.5)  # the upload is stored before the page is left
+    page.open('?export=FIRST.gvf&format=svg')
+    assert page.wait_exit() == 0, 'the export failed in the page'
+    svg = page.read('/c/FIRST.svg')
+    out = work / 'page.svg'
+    out.write_bytes(svg)
+    subprocess.run(['xmllint', '--noout', str(out)], check=True)
+    assert svg == (native / 'first.svg').read_bytes(), 'the page\'s SVG differs from the desktop program\'s'
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('case', choices=['quickstart', 'reload', 'svg'])
+    parser.add_argument('--web', required=True)
+    parser.add_argument('--tessarine', required=True)
+    parser.add_argument('--source', required=True)
+    args = parser.parse_args()
+    web = pathlib.Path(args.web)
+    if not (web / 'tessarine.wasm').exists():
+        print(f'no web build in {web}: skipped')
+        return SKIP
+    with tempfile.TemporaryDirectory() as tmp:
+        work = pathlib.Path(tmp)
+        page = Page(web, work)
+        try:
+            globals()['case_' + args.case](args, page, work)
+        finally:
+            page.close()
+    print(args.case, 'passed')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
