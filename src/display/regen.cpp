@@ -601,6 +601,6 @@ void DrawLayerItem(DisplayContext& p, int layer) {
     ReplayDisplayList(p, w, 0, 0, kReplayOneLayer);
 }
 
-void RemovePageFiles(DisplayContext& p) { RemoveDisplayPageFiles(p.regen.Pages, p.m.fs); }
+void RemovePageFiles(DisplayContext& p) { RemoveDisplayPageFiles(p.regen.Pages); }
 
 }  // namespace tess
