@@ -43,6 +43,7 @@
 #include "database/drawing_db.h"
 #include "display/projection.h"
 #include "display/regen.h"
+#include "display/zoom.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "shell/file_commands.h"
@@ -278,10 +279,16 @@ void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
     RemovePageFiles(p);
 }
 
-void BM_LoadGridAgainstFloor(benchmark::State& state) {
+LoadDrawingFixture& GridDrawing() {
     static LoadDrawingFixture d("GRID", Shape::Grid);
-    RunLoadAgainstFloor(state, d);
+    return d;
 }
+LoadDrawingFixture& LargeGridDrawing() {
+    static LoadDrawingFixture d("LARGE", Shape::LargeGrid);
+    return d;
+}
+
+void BM_LoadGridAgainstFloor(benchmark::State& state) { RunLoadAgainstFloor(state, GridDrawing()); }
 BENCHMARK(BM_LoadGridAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadShortAgainstFloor(benchmark::State& state) {
@@ -293,7 +300,7 @@ BENCHMARK(BM_LoadShortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5
 // Argument 0: the budget the program takes by default on this machine;
 // otherwise the budget in MB, as --list-memory gives it.
 void BM_LoadLargeGridAgainstFloor(benchmark::State& state) {
-    static LoadDrawingFixture d("LARGE", Shape::LargeGrid);
+    LoadDrawingFixture& d = LargeGridDrawing();
     const int64_t mb = state.range(0);
     d.p->m.listMemory =
         ListMemoryBudget(mb > 0 ? std::optional<int64_t>(mb) : std::nullopt, QueryMemory().freeMemory);
@@ -301,5 +308,84 @@ void BM_LoadLargeGridAgainstFloor(benchmark::State& state) {
     RunLoadAgainstFloor(state, d);
 }
 BENCHMARK(BM_LoadLargeGridAgainstFloor)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ZoomFactor 2 about the window's centre and ZmPrevious back, on a loaded
+// drawing, against a floor that only rasterises the same entries: the
+// list's entries copied once into one flat array (all of them with the
+// second argument 1; only the colour, move and draw entries with 0), each
+// zoom the viewport cleared, the extent box drawn and every move and draw
+// mapped and drawn through the zoomed rectangle. "ratio" is the zoom's CPU
+// time over the floor's, "diff" the pixels that differ after the way back.
+// First argument: 16 for the grid of 100 000 ten-point lines, 256 for the
+// grid of 4 000 000 lines (loaded with the default budget, so nothing
+// spills).
+void BM_ZoomAgainstRasterFloor(benchmark::State& state) {
+    LoadDrawingFixture& d = state.range(0) == 16 ? GridDrawing() : LargeGridDrawing();
+    Program& p = *d.p;
+    p.m.listMemory = ListMemoryBudget(std::nullopt, QueryMemory().freeMemory);
+    d.Load();
+    const bool everyEntry = state.range(1) != 0;
+    std::vector<DisplayEntry> flat;
+    WalkDisplayList(p, {}, [&](const DisplayEntry& e, ListPosition) {
+        if (everyEntry || e.Code == dispcode::LineLook || e.Code == dispcode::MoveTo || e.Code == dispcode::DrawTo)
+            flat.push_back(e);
+        return true;
+    });
+    WindowRecord& w = p.windows.Window[0];
+    ClearZoomHistory(p.zoom);
+    p.windows.CurrentPoint = {};
+    const float zoom = w.Zoom;
+    Screen floorScreen;
+    auto rasterise = [&](const PlaneRect& r) {
+        ViewportScope keep(floorScreen, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
+        ClearViewport(floorScreen);
+        SetWorldMapping(floorScreen, r.PlaneX1, r.PlaneY1, r.PlaneX2, r.PlaneY2);
+        const PlaneRect e = p.regen.RegenExtent[0];
+        const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
+        const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
+        for (int i = 0; i < 4; ++i) {
+            float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
+            if (ClipSegment(r, x1, y1, x2, y2) == kClipRejected) continue;
+            const auto a = MapToPixel(floorScreen, x1, y1);
+            const auto b = MapToPixel(floorScreen, x2, y2);
+            if (a && b) DrawLine(floorScreen, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
+        }
+        int colour = 0;
+        std::array<int, 2> last{};
+        for (const DisplayEntry& f : flat) {
+            if (f.Code == dispcode::LineLook) {
+                colour = static_cast<int>(f.A);
+                continue;
+            }
+            if (f.Code != dispcode::MoveTo && f.Code != dispcode::DrawTo) continue;
+            const auto px = MapToPixel(floorScreen, f.A, f.B);
+            if (f.Code == dispcode::DrawTo) DrawLine(floorScreen, last[0], last[1], (*px)[0], (*px)[1], colour);
+            last = *px;
+        }
+    };
+    double zoomTime = 0, floorTime = 0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        w.Zoom *= 2;
+        ApplyZoom(p, 1);
+        const PlaneRect zoomed = PlaneOf(w);
+        TakePreviousZoom(p, 1);
+        const double t1 = CpuSeconds();
+        rasterise(zoomed);
+        rasterise(PlaneOf(w));
+        const double t2 = CpuSeconds();
+        zoomTime += t1 - t0;
+        floorTime += t2 - t1;
+    }
+    if (w.Zoom != zoom) state.SkipWithError("ZmPrevious did not come back to the first zoom");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["zoom_ms"] = zoomTime / n * 1e3;
+    state.counters["floor_ms"] = floorTime / n * 1e3;
+    state.counters["ratio"] = zoomTime / floorTime;
+    state.counters["entries"] = static_cast<double>(flat.size());
+    state.counters["diff"] = DifferingPixels(p.m.screen, floorScreen, w);
+    RemovePageFiles(p);
+}
+BENCHMARK(BM_ZoomAgainstRasterFloor)->ArgsProduct({{16, 256}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
