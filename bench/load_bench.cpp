@@ -11,17 +11,29 @@
 //          takes most of the time;
 //   Short: the same records with 1 to 3 pixel segments, so reading and
 //          projecting take most of it.
+// And one of 4 000 000 two-point lines (8 000 000 points, about 270 MB):
+//   LargeGrid: rows and columns of short lines all over the window, whose
+//          display list (28 000 000 entries, over 4 000 pages) spills to
+//          page files unless the budget holds it; loaded with the budget
+//          the program takes by default on this machine (argument 0) and
+//          with 32 MB (argument 32).
 // Each benchmark loads its drawing through File, Load and times the floor
 // in the same iterations; the counter "ratio" is the load's CPU time (user
 // and system, page files included) over the floor's, "diff" the number of
-// pixels of the window that differ between the two frames. The load reads
-// the file once: the regeneration's walk also judges the data.
+// pixels of the window that differ between the two frames, "list_mb" the
+// display list's pages held in memory after the load, "floor_mb" the
+// floor's entries and "peak_mb" the process's peak resident memory over the
+// benchmark (the drawing made, the load and the floor together). The load
+// reads the file once: the regeneration's walk also judges the data.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -31,6 +43,8 @@
 #include "database/drawing_db.h"
 #include "display/projection.h"
 #include "display/regen.h"
+#include "display/zoom.h"
+#include "platform/machine.h"
 #include "platform/screen.h"
 #include "shell/file_commands.h"
 #include "shell/program.h"
@@ -49,7 +63,23 @@ double CpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-enum class Shape { Grid, Short };
+enum class Shape { Grid, Short, LargeGrid };
+
+// Peak resident memory of the process in MB since the last ResetPeakMemory.
+double PeakMemoryMb() {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    double kb = 0;
+    while (in >> key) {
+        if (key == "VmHWM:") {
+            in >> kb;
+            break;
+        }
+        in.ignore(1 << 12, '\n');
+    }
+    return kb / 1024;
+}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct LoadDrawingFixture : BenchProgram {
     std::string file;      // the drawing's name as File, Load picks it
@@ -60,8 +90,10 @@ struct LoadDrawingFixture : BenchProgram {
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> at(-480, 480);
         std::uniform_real_distribution<float> step(-4, 4);
-        std::vector<Point3> pts(kLoadPoints);
-        for (int i = 0; i < kLoadObjects; ++i) {
+        const bool large = shape == Shape::LargeGrid;
+        const int objects = large ? 4000000 : kLoadObjects;
+        std::vector<Point3> pts(large ? 2 : kLoadPoints);
+        for (int i = 0; i < objects; ++i) {
             if (shape == Shape::Grid) {
                 // Rows and columns across the whole window, one polyline each.
                 const float c = -495.0f + 990.0f * static_cast<float>(i % 1000) / 1000.0f;
@@ -70,6 +102,14 @@ struct LoadDrawingFixture : BenchProgram {
                     const float along = -495.0f + 110.0f * static_cast<float>(k) + static_cast<float>(i % 7);
                     pts[static_cast<size_t>(k)] = row ? Point3{along, c, 0} : Point3{c, along, 0};
                 }
+            } else if (large) {
+                // 2000 rows and 2000 columns, each of 1000 lines 40 units
+                // (about 25 pixels) long, overlapping their neighbours.
+                const float c = -480.0f + 960.0f * static_cast<float>(i % 2000) / 2000.0f;
+                const float along = -500.0f + 0.96f * static_cast<float>((i / 2000) % 1000);
+                const bool row = i < objects / 2;
+                pts[0] = row ? Point3{along, c, 0} : Point3{c, along, 0};
+                pts[1] = row ? Point3{along + 40, c, 0} : Point3{c, along + 40, 0};
             } else {
                 // A short wiggle of 1 to 3 pixel steps somewhere in the window.
                 Point3 pt{at(rng), at(rng) * 0.7f, 0};
@@ -106,6 +146,10 @@ struct Floor {
     std::vector<uint8_t> block = std::vector<uint8_t>(1 << 20);
     std::vector<FloorEntry> entries;
     Screen screen;
+
+    double HeldMb() const {
+        return static_cast<double>(entries.capacity() * sizeof(FloorEntry) + block.size()) / (1 << 20);
+    }
 
     void Run(const std::string& path, const WindowRecord& win, int colourFallback) {
         entries.clear();
@@ -200,9 +244,18 @@ int DifferingPixels(const Screen& a, const Screen& b, const WindowRecord& w) {
     return diff;
 }
 
+// Bytes of display list in memory: the page worked on and the pages kept.
+double ListMemoryMb(const Program& p) {
+    size_t bytes = p.tables.DisplayList.Entries.capacity();
+    for (const auto& [page, entries] : p.regen.Pages.Held) bytes += entries.capacity();
+    for (const auto& entries : p.regen.Pages.Spare) bytes += entries.capacity();
+    return static_cast<double>(bytes * sizeof(DisplayEntry)) / (1 << 20);
+}
+
 void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
     Program& p = *d.p;
     Floor floor;
+    ResetPeakMemory();
     double load = 0, floorTime = 0;
     for (auto _ : state) {
         double t0 = CpuSeconds();
@@ -220,12 +273,22 @@ void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
     state.counters["entries"] = static_cast<double>(p.tables.DisplayList.ElemPages) * kDisplayPageEntries +
                                 p.tables.DisplayList.ElemCount;
     state.counters["diff"] = DifferingPixels(p.m.screen, floor.screen, p.windows.Window[0]);
+    state.counters["list_mb"] = ListMemoryMb(p);
+    state.counters["floor_mb"] = floor.HeldMb();
+    state.counters["peak_mb"] = PeakMemoryMb();
+    RemovePageFiles(p);
 }
 
-void BM_LoadGridAgainstFloor(benchmark::State& state) {
+LoadDrawingFixture& GridDrawing() {
     static LoadDrawingFixture d("GRID", Shape::Grid);
-    RunLoadAgainstFloor(state, d);
+    return d;
 }
+LoadDrawingFixture& LargeGridDrawing() {
+    static LoadDrawingFixture d("LARGE", Shape::LargeGrid);
+    return d;
+}
+
+void BM_LoadGridAgainstFloor(benchmark::State& state) { RunLoadAgainstFloor(state, GridDrawing()); }
 BENCHMARK(BM_LoadGridAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LoadShortAgainstFloor(benchmark::State& state) {
@@ -233,5 +296,96 @@ void BM_LoadShortAgainstFloor(benchmark::State& state) {
     RunLoadAgainstFloor(state, d);
 }
 BENCHMARK(BM_LoadShortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Argument 0: the budget the program takes by default on this machine;
+// otherwise the budget in MB, as --list-memory gives it.
+void BM_LoadLargeGridAgainstFloor(benchmark::State& state) {
+    LoadDrawingFixture& d = LargeGridDrawing();
+    const int64_t mb = state.range(0);
+    d.p->m.listMemory =
+        ListMemoryBudget(mb > 0 ? std::optional<int64_t>(mb) : std::nullopt, QueryMemory().freeMemory);
+    state.counters["budget_mb"] = static_cast<double>(d.p->m.listMemory >> 20);
+    RunLoadAgainstFloor(state, d);
+}
+BENCHMARK(BM_LoadLargeGridAgainstFloor)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ZoomFactor 2 about the window's centre and ZmPrevious back, on a loaded
+// drawing, against a floor that only rasterises the same entries: the
+// list's entries copied once into one flat array (all of them with the
+// second argument 1; only the colour, move and draw entries with 0), each
+// zoom the viewport cleared, the extent box drawn and every move and draw
+// mapped and drawn through the zoomed rectangle. "ratio" is the zoom's CPU
+// time over the floor's, "diff" the pixels that differ after the way back.
+// First argument: 16 for the grid of 100 000 ten-point lines, 256 for the
+// grid of 4 000 000 lines (loaded with the default budget, so nothing
+// spills).
+void BM_ZoomAgainstRasterFloor(benchmark::State& state) {
+    LoadDrawingFixture& d = state.range(0) == 16 ? GridDrawing() : LargeGridDrawing();
+    Program& p = *d.p;
+    p.m.listMemory = ListMemoryBudget(std::nullopt, QueryMemory().freeMemory);
+    d.Load();
+    const bool everyEntry = state.range(1) != 0;
+    std::vector<DisplayEntry> flat;
+    WalkDisplayList(p, {}, [&](const DisplayEntry& e, ListPosition) {
+        if (everyEntry || e.Code == dispcode::LineLook || e.Code == dispcode::MoveTo || e.Code == dispcode::DrawTo)
+            flat.push_back(e);
+        return true;
+    });
+    WindowRecord& w = p.windows.Window[0];
+    ClearZoomHistory(p.zoom);
+    p.windows.CurrentPoint = {};
+    const float zoom = w.Zoom;
+    Screen floorScreen;
+    auto rasterise = [&](const PlaneRect& r) {
+        ViewportScope keep(floorScreen, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
+        ClearViewport(floorScreen);
+        SetWorldMapping(floorScreen, r.PlaneX1, r.PlaneY1, r.PlaneX2, r.PlaneY2);
+        const PlaneRect e = p.regen.RegenExtent[0];
+        const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
+        const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
+        for (int i = 0; i < 4; ++i) {
+            float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
+            if (ClipSegment(r, x1, y1, x2, y2) == kClipRejected) continue;
+            const auto a = MapToPixel(floorScreen, x1, y1);
+            const auto b = MapToPixel(floorScreen, x2, y2);
+            if (a && b) DrawLine(floorScreen, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
+        }
+        int colour = 0;
+        std::array<int, 2> last{};
+        for (const DisplayEntry& f : flat) {
+            if (f.Code == dispcode::LineLook) {
+                colour = static_cast<int>(f.A);
+                continue;
+            }
+            if (f.Code != dispcode::MoveTo && f.Code != dispcode::DrawTo) continue;
+            const auto px = MapToPixel(floorScreen, f.A, f.B);
+            if (f.Code == dispcode::DrawTo) DrawLine(floorScreen, last[0], last[1], (*px)[0], (*px)[1], colour);
+            last = *px;
+        }
+    };
+    double zoomTime = 0, floorTime = 0;
+    for (auto _ : state) {
+        const double t0 = CpuSeconds();
+        w.Zoom *= 2;
+        ApplyZoom(p, 1);
+        const PlaneRect zoomed = PlaneOf(w);
+        TakePreviousZoom(p, 1);
+        const double t1 = CpuSeconds();
+        rasterise(zoomed);
+        rasterise(PlaneOf(w));
+        const double t2 = CpuSeconds();
+        zoomTime += t1 - t0;
+        floorTime += t2 - t1;
+    }
+    if (w.Zoom != zoom) state.SkipWithError("ZmPrevious did not come back to the first zoom");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["zoom_ms"] = zoomTime / n * 1e3;
+    state.counters["floor_ms"] = floorTime / n * 1e3;
+    state.counters["ratio"] = zoomTime / floorTime;
+    state.counters["entries"] = static_cast<double>(flat.size());
+    state.counters["diff"] = DifferingPixels(p.m.screen, floorScreen, w);
+    RemovePageFiles(p);
+}
+BENCHMARK(BM_ZoomAgainstRasterFloor)->ArgsProduct({{16, 256}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ int Run(int argc, char** argv) {
     tess::PrintfileRenderJob render;
     tess::ImportJob import;
     std::string outPath, format, size;
-    int64_t listMemoryMb = tess::kDefaultListMemory >> 20;
+    int64_t listMemoryMb = 0;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
     app.add_option("--script", scriptPath, "play the events of a script file")->check(CLI::ExistingFile);
     app.add_option("--scale", scale, "whole magnification of the window")->check(CLI::Range(1, 8));
@@ -64,7 +65,8 @@ int Run(int argc, char** argv) {
     app.add_option("--port", ports, "map a port to a file, a device or |command, e.g. LPT1=|lpr");
     app.add_flag("--version", version, "print the version and exit");
     app.add_option("--list-memory", listMemoryMb,
-                   "megabytes of display list kept in memory before it spills to page files (default 32)")
+                   "megabytes of display list kept in memory before it spills to page files "
+                   "(default: a quarter of the memory available at start-up, at least 32)")
         ->check(CLI::Range(int64_t{0}, int64_t{1} << 20));
     // The files of the modes below are not checked here: a file that cannot
     // be read is the mode's own one-line failure (exit 1), not a wrong option.
@@ -153,6 +155,10 @@ int Run(int argc, char** argv) {
         return code;
     }
 
+    // The memory figure is the system's at start-up; a restart keeps it.
+    const int64_t listMemory = tess::ListMemoryBudget(
+        app.count("--list-memory") > 0 ? std::optional<int64_t>(listMemoryMb) : std::nullopt,
+        tess::QueryMemory().freeMemory);
     std::string startDir = StartDirectory();
     tess::DosFileSystem fs = tess::MakeFileSystem(startDir);
     for (const std::string& d : drives) {
@@ -178,7 +184,7 @@ int Run(int argc, char** argv) {
         // No screen and no events: the plot or picture is made and the
         // program ends.
         tess::HeadlessHost quiet({});
-        tess::Machine machine{quiet, {}, std::move(fs), std::move(portMap), listMemoryMb << 20};
+        tess::Machine machine{quiet, {}, std::move(fs), std::move(portMap), listMemory};
         std::string message;
         try {
             const int code = !plot.Drawing.empty() ? tess::PlotDrawingFile(machine, plot, message)
@@ -223,7 +229,7 @@ int Run(int argc, char** argv) {
 #endif
     }
 
-    tess::Machine machine{*host, {}, std::move(fs), std::move(portMap), listMemoryMb << 20};
+    tess::Machine machine{*host, {}, std::move(fs), std::move(portMap), listMemory};
     try {
         return tess::RunProgram(machine);
     } catch (const tess::ScriptFailed& e) {

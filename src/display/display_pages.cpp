@@ -55,24 +55,40 @@ void GiveBack(DisplayPages& pages, std::vector<DisplayEntry>&& b) {
     if (b.size() == static_cast<size_t>(kDisplayPageEntries)) pages.Spare.push_back(std::move(b));
 }
 
+// The host path of page `page`'s file in `dir`: the directory is resolved
+// only when it is not the one resolved last.
+int PagePath(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir, int page, std::string& path) {
+    std::string full;
+    if (int err = DosFullPath(fs, dir.empty() ? "." : dir, full)) return err;
+    if (full != pages.DirDos || pages.DirHost.empty()) {
+        std::string host;
+        if (int err = HostPath(fs, full, host)) return err;
+        pages.DirDos = std::move(full);
+        pages.DirHost = std::move(host);
+    }
+    path = ScratchPath(pages.DirHost, PageFileName("", page));
+    return 0;
+}
+
 // Writes the page in memory as one block to its page file. The entries stay
 // where they are.
 int StorePage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
               const DisplayList& list) {
     const int page = list.LoadedPage;
     std::string path;
-    int err = DosFullPath(fs, PageFileName(dir, page), path);
+    int err = PagePath(pages, fs, dir, page, path);
     if (err == 0) {
-        const std::vector<uint8_t> block = EncodeDisplayPage(list);
+        pages.Block.resize(kPageBytes);
+        for (size_t i = 0; i < static_cast<size_t>(kDisplayPageEntries); ++i)
+            EncodeDisplayEntry(list.Entries[i], pages.Block.data() + i * kDisplayEntryBytes);
         HostFile f;
         // Overwritten in place, never emptied first: every copy of a page has
         // the same size, and emptying a file makes the system push it to disk
         // at once when it is closed.
-        err = f.Open(fs, path, OpenMode::ReadWrite);
+        err = f.OpenScratch(path, OpenMode::ReadWrite);
         if (err == 0) {
-            if (std::find(pages.Written.begin(), pages.Written.end(), path) == pages.Written.end())
-                pages.Written.push_back(path);
-            err = f.Write(1, block.data(), block.size());
+            pages.Written.insert(path);
+            err = f.Write(1, pages.Block.data(), kPageBytes);
             const int closed = f.Close();
             if (err == 0) err = closed;
         }
@@ -84,10 +100,12 @@ int StorePage(DisplayPages& pages, const DosFileSystem& fs, const std::string& d
 // Puts the page being worked on aside: in memory within the budget (or when
 // its file cannot be written), otherwise in its file.
 int PutAside(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir, DisplayList& list,
-             int64_t memoryBudget) {
+             int wanted, int64_t memoryBudget) {
     const int page = list.LoadedPage;
-    // The pages held, this one, and the one about to be worked on.
-    const int64_t needed = (static_cast<int64_t>(pages.Held.size()) + 2) * kDisplayPageMemory;
+    // The pages held, this one, and the one about to be worked on, which
+    // leaves its place among the held ones when it is there.
+    const int64_t held = static_cast<int64_t>(pages.Held.size() - pages.Held.count(wanted));
+    const int64_t needed = (held + 2) * kDisplayPageMemory;
     if (needed <= memoryBudget) {
         pages.Held[page] = std::move(list.Entries);
         SetFile(pages, page, "");
@@ -101,7 +119,7 @@ int PutAside(DisplayPages& pages, const DosFileSystem& fs, const std::string& di
     return err;
 }
 
-int LoadPage(DisplayPages& pages, const DosFileSystem& fs, DisplayList& list, int page) {
+int LoadPage(DisplayPages& pages, DisplayList& list, int page) {
     if (auto held = pages.Held.find(page); held != pages.Held.end()) {
         list.Entries = std::move(held->second);
         pages.Held.erase(held);
@@ -112,14 +130,14 @@ int LoadPage(DisplayPages& pages, const DosFileSystem& fs, DisplayList& list, in
     const std::string* path = FileOf(pages, page);
     if (!path) return 0;
     HostFile f;
-    int err = f.Open(fs, *path, OpenMode::Read);
+    int err = f.OpenScratch(*path, OpenMode::Read);
     if (err != 0) return err;
-    std::vector<uint8_t> block(kPageBytes);
+    pages.Block.resize(kPageBytes);
     size_t got = 0;
-    err = f.Read(1, block.data(), block.size(), got);
+    err = f.Read(1, pages.Block.data(), kPageBytes, got);
     if (err != 0) return err;
-    DecodeDisplayPage(block.data(), got, list);
-    if (got != block.size()) return fileerr::InputPastEnd;
+    DecodeDisplayPage(pages.Block.data(), got, list);
+    if (got != kPageBytes) return fileerr::InputPastEnd;
     pages.Stored = list.Entries;
     pages.StoredPage = page;
     return 0;
@@ -134,10 +152,10 @@ std::string PageFileName(const std::string& dir, int page) {
 int SwitchDisplayPage(DisplayPages& pages, const DosFileSystem& fs, const std::string& dir,
                       DisplayList& list, int page, PageUse use, int64_t memoryBudget) {
     if (page == list.LoadedPage) return 0;
-    int err = PutAside(pages, fs, dir, list, memoryBudget);
+    int err = PutAside(pages, fs, dir, list, page, memoryBudget);
     pages.StoredPage = -1;
     if (use == PageUse::Read) {
-        const int readErr = LoadPage(pages, fs, list, page);
+        const int readErr = LoadPage(pages, list, page);
         if (err == 0) err = readErr;
     } else {
         // Whatever was kept of this page is about to be replaced.
@@ -165,10 +183,10 @@ void ForgetDisplayPages(DisplayPages& pages, DisplayList& list) {
     list.LoadedPage = 0;
 }
 
-int RemoveDisplayPageFiles(DisplayPages& pages, const DosFileSystem& fs) {
+int RemoveDisplayPageFiles(DisplayPages& pages) {
     int first = 0;
     for (const std::string& path : pages.Written) {
-        const int err = DeleteFiles(fs, path);
+        const int err = RemoveScratch(path);
         if (err != 0 && err != fileerr::FileNotFound && first == 0) first = err;
     }
     pages.Written.clear();

@@ -7,6 +7,15 @@
 // bytes each), and are read back from there when wanted. Making another
 // page current never loses the one it replaces.
 //
+// Spilling is kept cheap. A page goes to its file in one write of its whole
+// block, and only when the file does not already hold it as it is, so a
+// replay that streams spilled pages through memory writes nothing. A page
+// made current from memory leaves its place there to the page it replaces,
+// so that one is kept rather than written and read back. The page directory
+// is resolved once, and the files are named in it as spelled: thousands of
+// page files never cost a search of the directory each (the drawing's own
+// files are looked up there too).
+//
 // Each page remembers the file its latest copy was written to, so a page is
 // only ever read back from a file this run wrote (stale files of earlier runs
 // are never taken for pages), and the files can be removed at the end.
@@ -18,6 +27,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +38,7 @@ namespace tess {
 struct DosFileSystem;
 
 struct DisplayPages {
-    // Per page number: the full DOS path of the file holding its latest copy
+    // Per page number: the host path of the file holding its latest copy
     // ("" when no copy was written since the list was last rebuilt).
     std::vector<std::string> File;
     // Pages kept in memory: within the budget, or because their file could
@@ -36,8 +46,12 @@ struct DisplayPages {
     std::map<int, std::vector<DisplayEntry>> Held;
     // Page buffers no page uses any more, reused before new ones are made.
     std::vector<std::vector<DisplayEntry>> Spare;
-    // Every page file this run wrote (distinct full paths), for removal.
-    std::vector<std::string> Written;
+    // Every page file this run wrote (host paths), for removal.
+    std::set<std::string> Written;
+    // The page directory as last resolved: its full DOS path and host path.
+    std::string DirDos, DirHost;
+    // The block a page is written from and read into.
+    std::vector<uint8_t> Block;
     // The page in memory as its file holds it, when it was read from there
     // (StoredPage -1 otherwise): an unchanged page is not written again.
     std::vector<DisplayEntry> Stored;
@@ -59,8 +73,9 @@ inline constexpr int64_t kDisplayPageMemory = int64_t{kDisplayPageEntries} * siz
 
 // Makes `page` the page being worked on (nothing when it already is). The
 // page it replaces stays in memory when the pages held there, it and the
-// wanted one included, fit `memoryBudget` bytes; otherwise it is written to
-// its file in `dir` (unless the file already holds it as it is). Then the
+// wanted one included (counted once), fit `memoryBudget` bytes; otherwise it
+// is written to its file in `dir` (unless the file already holds it as it
+// is). Then the
 // wanted page is taken from memory or its file (Read), or starts from
 // whatever a page buffer holds (Fresh: it is about to be written from index
 // 0). A page never stored reads as an empty list (end marks). The switch
@@ -83,6 +98,6 @@ void ForgetDisplayPages(DisplayPages& pages, DisplayList& list);
 
 // Deletes every page file this run wrote; answers the first error other
 // than a file already gone.
-int RemoveDisplayPageFiles(DisplayPages& pages, const DosFileSystem& fs);
+int RemoveDisplayPageFiles(DisplayPages& pages);
 
 }  // namespace tess

@@ -1,5 +1,6 @@
 #include "display/regen.h"
 
+#include <bit>
 #include <string>
 
 #include "database/directories.h"
@@ -306,6 +307,8 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
 
     int colour = p.attrs.LineColor;
     uint16_t mask = 0xFFFF;
+    bool lookRead = false;  // the last look entry's values, as bits
+    uint32_t lookA = 0, lookB = 0;
     bool incomplete = false;
     bool skipping = false;  // looking for the next start entry
     bool prevOk = false;
@@ -327,8 +330,14 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
         }
         switch (d.Code) {
         case dispcode::LineLook:
-            colour = Cint(d.A);
-            mask = static_cast<uint16_t>(Cint(d.B));
+            // Most objects repeat the look of the one before.
+            if (!lookRead || std::bit_cast<uint32_t>(d.A) != lookA || std::bit_cast<uint32_t>(d.B) != lookB) {
+                colour = Cint(d.A);
+                mask = static_cast<uint16_t>(Cint(d.B));
+                lookA = std::bit_cast<uint32_t>(d.A);
+                lookB = std::bit_cast<uint32_t>(d.B);
+                lookRead = true;
+            }
             break;
         case dispcode::MoveTo: {
             const auto at = MapToPixel(s, d.A, d.B);
@@ -601,6 +610,6 @@ void DrawLayerItem(DisplayContext& p, int layer) {
     ReplayDisplayList(p, w, 0, 0, kReplayOneLayer);
 }
 
-void RemovePageFiles(DisplayContext& p) { RemoveDisplayPageFiles(p.regen.Pages, p.m.fs); }
+void RemovePageFiles(DisplayContext& p) { RemoveDisplayPageFiles(p.regen.Pages); }
 
 }  // namespace tess

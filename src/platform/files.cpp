@@ -554,6 +554,11 @@ int DeleteFiles(const DosFileSystem& fs, std::string_view pattern) {
     return 0;
 }
 
+int RemoveScratch(const std::string& hostPath) {
+    if (::unlink(hostPath.c_str()) != 0) return ErrorOf(errno);
+    return 0;
+}
+
 int RenameFile(const DosFileSystem& fs, std::string_view from, std::string_view to) {
     std::string a, b;
     bool exists = false;
@@ -626,10 +631,10 @@ int HostFile::Open(const DosFileSystem& fs, std::string_view dosPath, OpenMode m
     return OpenHost(host, mode);
 }
 
-int HostFile::OpenHost(const std::string& hostPath, OpenMode mode) {
+int HostFile::OpenHostWith(const std::string& hostPath, OpenMode mode, bool scratch) {
     Close();
     if (hostPath.empty() || hostPath.find('\0') != std::string::npos) return fileerr::BadFileName;
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | (scratch ? O_NOFOLLOW : 0);
     switch (mode) {
         case OpenMode::Read: flags |= O_RDONLY; break;
         case OpenMode::Write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
@@ -641,6 +646,8 @@ int HostFile::OpenHost(const std::string& hostPath, OpenMode mode) {
     int fd;
     do fd = ::open(hostPath.c_str(), flags, 0644);
     while (fd < 0 && errno == EINTR);
+    // A scratch file made where there is no directory.
+    if (fd < 0 && scratch && errno == ENOENT && (flags & O_CREAT)) return fileerr::PathNotFound;
     if (fd < 0) return ErrorOf(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {

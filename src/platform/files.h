@@ -104,6 +104,16 @@ int64_t FreeDiskSpace(const DosFileSystem& fs, std::string_view dosPath);
 // the files shipped with the program lie beside it.
 std::string ExecutableDirectory();
 
+// The program's own scratch files (the display list's page files), of which
+// thousands may be made in a row: the DOS directory is resolved once into
+// `hostDir` (HostPath), and each file is named in it as spelled, without
+// the search of the directory for other spellings that a DOS name needs.
+inline std::string ScratchPath(const std::string& hostDir, std::string_view name) {
+    return hostDir.empty() || hostDir.back() == '/' ? hostDir + std::string(name) : hostDir + "/" + std::string(name);
+}
+// Removes a scratch file; error 53 when it is not there.
+int RemoveScratch(const std::string& hostPath);
+
 // Writes a whole host file (a path of the host, not a DOS path) so that it
 // is either complete or absent: the bytes go to a new file beside it, are
 // flushed to the disk and only then renamed over the target. Answers 0 or
@@ -156,7 +166,11 @@ public:
     // closed first.
     int Open(const DosFileSystem& fs, std::string_view dosPath, OpenMode mode);
     // Opens a host path directly (for the program's own files given on the command line).
-    int OpenHost(const std::string& hostPath, OpenMode mode);
+    int OpenHost(const std::string& hostPath, OpenMode mode) { return OpenHostWith(hostPath, mode, false); }
+    // Opens one of the program's own scratch files by the host path that
+    // ScratchPath made: no other spelling of its name is looked for, a link
+    // in its place is refused (70), and a missing directory is error 76.
+    int OpenScratch(const std::string& hostPath, OpenMode mode) { return OpenHostWith(hostPath, mode, true); }
     bool IsOpen() const { return fd_ >= 0; }
 
     // Reads up to n bytes at a 1-based position; `got` tells how many came
@@ -210,6 +224,7 @@ public:
     int Close();
 
 private:
+    int OpenHostWith(const std::string& hostPath, OpenMode mode, bool scratch);
     int ReadSlow(int64_t pos, void* buf, size_t n, size_t& got);
     const uint8_t* ViewSlow(int64_t pos, size_t n);
     int WriteSlow(int64_t pos, const void* buf, size_t n);

@@ -55,9 +55,10 @@ struct LargeRig : test::ProgramRig {
         }
     }
     void Load() { ASSERT_EQ(LoadDrawing(p, "BIG.gvf", DrawingKind::Drawing), 0); }
-    int PageFiles() const {
+    int PageFiles() const { return PageFiles(dir); }
+    static int PageFiles(const std::string& in) {
         int n = 0;
-        for (const auto& e : fs::directory_iterator(dir)) n += e.path().extension() == ".2df";
+        for (const auto& e : fs::directory_iterator(in)) n += e.path().extension() == ".2df";
         return n;
     }
 };
@@ -100,6 +101,20 @@ TEST(LargeDrawing, LoadedPicturesAreTheSameWithPagesInMemoryOrInFiles) {
         EXPECT_EQ(Checksum(p.m.screen), inMemory);
         RemovePageFiles(p);
         EXPECT_EQ(r.PageFiles(), 0);
+
+        // In the redraw directory the page files stay out of the drawing's
+        // directory.
+        fs::create_directory(r.dir + "/REDRAW");
+        p.cfg.RedrawOptSwitch() = "On ";
+        p.cfg.RedrawOptPath() = "C:\\REDRAW";
+        p.m.listMemory = 0;
+        r.Load();
+        EXPECT_EQ(r.PageFiles(), 0);
+        EXPECT_EQ(r.PageFiles(r.dir + "/REDRAW"), 7);
+        EXPECT_EQ(Checksum(p.m.screen), inMemory);
+        RemovePageFiles(p);
+        EXPECT_EQ(r.PageFiles(r.dir + "/REDRAW"), 0);
+        p.cfg.RedrawOptSwitch() = "Off";
     }
 }
 

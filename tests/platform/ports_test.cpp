@@ -1,4 +1,5 @@
 #include "platform/ports.h"
+#include "platform/machine.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace tess {
@@ -87,6 +89,29 @@ TEST(Ports, FailuresShowAsDeviceErrors) {
     ASSERT_EQ(p.Open(map, "LPT3"), 0);
     EXPECT_EQ(p.Write("x", 1), 0);
     EXPECT_EQ(p.Close(), 57) << "the command failed";
+}
+
+TEST(HostMemory, ListMemoryIsTheGivenFigureOrAQuarterOfWhatIsAvailable) {
+    constexpr int64_t MB = int64_t{1} << 20;
+    struct Case {
+        std::optional<int64_t> givenMb;
+        int64_t available;
+        int64_t budget;
+    };
+    for (const Case& c : {
+             // Given: taken exactly, whatever the machine has.
+             Case{0, 64 * 1024 * MB, 0},
+             Case{32, 64 * 1024 * MB, 32 * MB},
+             Case{1024, 0, 1024 * MB},
+             // Not given: a quarter of what is available, at least 32 MB.
+             Case{std::nullopt, -1, 32 * MB},
+             Case{std::nullopt, 0, 32 * MB},
+             Case{std::nullopt, 100 * MB, 32 * MB},
+             Case{std::nullopt, 132 * MB, 33 * MB},
+             Case{std::nullopt, 8 * 1024 * MB + 3, 2 * 1024 * MB},
+         })
+        EXPECT_EQ(ListMemoryBudget(c.givenMb, c.available), c.budget)
+            << (c.givenMb ? *c.givenMb : -1) << " MB given, " << c.available << " available";
 }
 
 TEST(HostMemory, ReportsWhatTheHostHas) {

@@ -13,7 +13,7 @@ HeadlessRig::HeadlessRig(const std::string& dir, std::string script) {
     ScriptParseResult parsed = ParseScript(script);
     if (!parsed.error.empty()) throw std::invalid_argument("script: " + parsed.error);
     host = std::make_unique<HeadlessHost>(std::move(parsed.commands));
-    machine = std::unique_ptr<Machine>(new Machine{*host, {}, MakeFileSystem(dir), {}, kDefaultListMemory});
+    machine = std::unique_ptr<Machine>(new Machine{*host, {}, MakeFileSystem(dir), {}, kLeastListMemory});
     machine->ports.startDir = dir;
 }
 
