@@ -1,6 +1,6 @@
 #include "display/regen.h"
 
-#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "database/directories.h"
@@ -11,6 +11,7 @@
 #include "display/grid.h"
 #include "display/status_line.h"
 #include "platform/screen.h"
+#include "platform/stdcompat.h"
 #include "ui/prompt.h"
 
 namespace tess {
@@ -331,11 +332,11 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
         switch (d.Code) {
         case dispcode::LineLook:
             // Most objects repeat the look of the one before.
-            if (!lookRead || std::bit_cast<uint32_t>(d.A) != lookA || std::bit_cast<uint32_t>(d.B) != lookB) {
+            if (!lookRead || BitCast<uint32_t>(d.A) != lookA || BitCast<uint32_t>(d.B) != lookB) {
                 colour = Cint(d.A);
                 mask = static_cast<uint16_t>(Cint(d.B));
-                lookA = std::bit_cast<uint32_t>(d.A);
-                lookB = std::bit_cast<uint32_t>(d.B);
+                lookA = BitCast<uint32_t>(d.A);
+                lookB = BitCast<uint32_t>(d.B);
                 lookRead = true;
             }
             break;
