@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "converting/batch.h"
 #include "exporting/export.h"
 #include "importing/import.h"
+#include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/headless/script.h"
 #include "platform/machine.h"
@@ -36,6 +39,34 @@ std::string StartDirectory() {
     return buf.data();
 }
 
+// Converts each input into `dir`, one file per worker; on a terminal a
+// progress line stands below the reports. Exit 1 when any file failed.
+int RunConversions(const std::vector<std::string>& inputs, const std::string& dir, const std::string& extension,
+                   int jobs, const tess::Conversion& convert) {
+    std::vector<std::string> refused;
+    const std::vector<tess::BatchFile> files = tess::PlanBatch(inputs, dir, extension, refused);
+    for (const std::string& line : refused) std::cerr << "tessarine: " << line << "\n";
+    const bool terminal = tess::StandardErrorIsTerminal();
+    tess::BatchEvents events;
+    // A report line first clears the progress line it is written over.
+    const char* clear = terminal ? "\r\33[K" : "";
+    events.failure = [clear](const std::string& line) { std::cerr << clear << "tessarine: " << line << "\n"; };
+    events.note = [clear](const std::string& line) {
+        std::cerr << clear << std::flush;
+        std::cout << line << std::endl;
+    };
+    if (terminal)
+        events.progress = [](const tess::BatchProgress& p) {
+            std::cerr << "\r\33[K" << tess::ProgressLine(p) << std::flush;
+        };
+    const int failed = tess::RunBatch(files, tess::BatchWorkers(jobs, files.size()), convert, events);
+    if (terminal) std::cerr << "\r\33[K";
+    if (failed + refused.size() > 0)
+        std::cerr << "tessarine: " << failed + static_cast<int>(refused.size()) << " of " << inputs.size()
+                  << " files failed\n";
+    return failed + refused.size() > 0 ? 1 : 0;
+}
+
 int Run(int argc, char** argv) {
     CLI::App app{"Tessarine-3D: interactive three-dimensional drafting", "tessarine"};
     app.footer(
@@ -46,7 +77,8 @@ int Run(int argc, char** argv) {
         "  tessarine --plot D.gvf --driver F.PLD --out F.HPG      window 1 of a drawing plotted as HP-GL\n"
         "  tessarine --export D.gvf --format svg|dxf|png --out F  a picture of a drawing for other programs\n"
         "  tessarine --render-printfile F.pfl --out F.png          what a printfile will print, as a PNG\n"
-        "  tessarine --import F.dxf --out D.gvf [--units U]       a drawing made from a DXF file\n");
+        "  tessarine --import F.dxf --out D.gvf [--units U]       a drawing made from a DXF file\n"
+        "  tessarine --import|--export FILE... --out-dir DIR      many files at once, one per core\n");
     bool headless = false, fullscreen = false, version = false;
     std::string scriptPath;
     int scale = 2;
@@ -55,7 +87,10 @@ int Run(int argc, char** argv) {
     tess::ExportJob picture;
     tess::PrintfileRenderJob render;
     tess::ImportJob import;
-    std::string outPath, format, size;
+    std::string outPath, outDir, format, size;
+    std::vector<std::string> exportInputs, importInputs;
+    int jobs = 0;
+    bool batch = false;
     int64_t listMemoryMb = 0;
     app.add_flag("--headless", headless, "run without a window, driven by --script");
     app.add_option("--script", scriptPath, "play the events of a script file")->check(CLI::ExistingFile);
@@ -73,7 +108,7 @@ int Run(int argc, char** argv) {
     app.add_option("--plot", plot.Drawing, "plot window 1 of a drawing as HP-GL, without a screen");
     app.add_option("--driver", plot.Driver, "the plot driver (.PLD) of --plot");
     app.add_option("--out", outPath, "the file --plot, --export or --render-printfile writes");
-    app.add_option("--export", picture.Drawing, "make a picture of a window of a drawing, without a screen");
+    app.add_option("--export", exportInputs, "make a picture of a window of a drawing (or of each drawing), without a screen");
     app.add_option("--format", format, "the picture's format: svg, dxf or png")
         ->check(CLI::IsMember({"svg", "dxf", "png"}));
     app.add_option("--window", picture.Options.window, "the window of --export (1 to 4, default 1)")
@@ -81,17 +116,31 @@ int Run(int argc, char** argv) {
     app.add_flag("--hidden", picture.Options.hidden, "svg: closed surfaces painted far to near");
     app.add_flag("--model", picture.Options.model, "dxf: the drawing's 3-D points instead of the view");
     app.add_option("--render-printfile", render.Printfile, "decode a printfile (.pfl) into a PNG of its dots");
-    app.add_option("--import", import.Input, "make a drawing (--out NAME.gvf) from a DXF file, without a screen");
+    app.add_option("--import", importInputs, "make a drawing (--out NAME.gvf) from a DXF file (or from each), without a screen");
+    app.add_option("--out-dir", outDir, "--import, --export: the directory of the files made from several inputs")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--jobs", jobs, "--out-dir: files converted at the same time (default: one per core)")
+        ->check(CLI::Range(1, 1024));
     app.add_option("--units", import.Units, "the imported drawing's units instead of the file's own")
         ->check(CLI::IsMember({"inch", "foot", "mm", "cm", "m", "none"}));
     app.add_option("--size", size, "svg, png: the picture's size WIDTHxHEIGHT in pixels");
     try {
         app.parse(argc, argv);
+        // One input may go to --out; several go to --out-dir, named after
+        // themselves.
+        if (!exportInputs.empty()) picture.Drawing = exportInputs[0];
+        if (!importInputs.empty()) import.Input = importInputs[0];
+        batch = !outDir.empty() || exportInputs.size() > 1 || importInputs.size() > 1;
+        if (batch && exportInputs.empty() && importInputs.empty())
+            throw CLI::ValidationError("--out-dir", "belongs to --import or --export FILE...");
+        if (batch && (outDir.empty() || !outPath.empty()))
+            throw CLI::ValidationError("--import, --export", "several inputs go to --out-dir DIR, not to --out");
+        if (!batch && app.count("--jobs") > 0) throw CLI::ValidationError("--jobs", "belongs to --out-dir DIR");
         const bool plotting = !plot.Drawing.empty(), exporting = !picture.Drawing.empty(),
                    rendering = !render.Printfile.empty(), importing = !import.Input.empty();
         if (importing && (plotting || exporting || rendering))
             throw CLI::ValidationError("--import", "runs without --plot, --export and --render-printfile");
-        if (importing && (outPath.empty() || !scriptPath.empty()))
+        if (importing && ((outPath.empty() && !batch) || !scriptPath.empty()))
             throw CLI::ValidationError("--import", "needs --out NAME.gvf and runs without --script");
         if (!importing && !import.Units.empty()) throw CLI::ValidationError("--units", "belongs to --import FILE.dxf");
         if (rendering && (plotting || exporting))
@@ -108,7 +157,7 @@ int Run(int argc, char** argv) {
         if (!plotting && !plot.Driver.empty()) throw CLI::ValidationError("--driver", "belongs to --plot DRAWING");
         if (!plotting && !exporting && !rendering && !importing && !outPath.empty())
             throw CLI::ValidationError("--out", "belongs to --plot or --export DRAWING or --render-printfile FILE");
-        if (exporting && (format.empty() || outPath.empty()))
+        if (exporting && (format.empty() || (outPath.empty() && !batch)))
             throw CLI::ValidationError("--export", "needs --format svg|dxf|png and --out FILE");
         if (!exporting && (!format.empty() || !size.empty() || picture.Options.hidden || picture.Options.model ||
                            app.count("--window") > 0))
@@ -140,6 +189,20 @@ int Run(int argc, char** argv) {
         return 0;
     }
 
+    // The memory figure is the system's at start-up; a restart keeps it.
+    const bool memoryGiven = app.count("--list-memory") > 0;
+    const int64_t listMemory = tess::ListMemoryBudget(
+        memoryGiven ? std::optional<int64_t>(listMemoryMb) : std::nullopt, tess::QueryMemory().freeMemory);
+
+    if (batch) {
+        if (!importInputs.empty())
+            return RunConversions(importInputs, outDir, ".gvf", jobs, tess::ImportConversion(import.Units));
+        // Workers share the machine's memory; a budget given is each one's.
+        const int workers = std::max(1, tess::BatchWorkers(jobs, exportInputs.size()));
+        const int64_t each = memoryGiven ? listMemory : std::max(listMemory / workers, tess::kLeastListMemory);
+        return RunConversions(exportInputs, outDir, "." + format, jobs, tess::ExportConversion(picture.Options, each));
+    }
+
     if (!import.Input.empty()) {
         std::string message, leftOut;
         const int code = tess::ImportDxfFile(import, message, leftOut);
@@ -155,10 +218,6 @@ int Run(int argc, char** argv) {
         return code;
     }
 
-    // The memory figure is the system's at start-up; a restart keeps it.
-    const int64_t listMemory = tess::ListMemoryBudget(
-        app.count("--list-memory") > 0 ? std::optional<int64_t>(listMemoryMb) : std::nullopt,
-        tess::QueryMemory().freeMemory);
     std::string startDir = StartDirectory();
     tess::DosFileSystem fs = tess::MakeFileSystem(startDir);
     for (const std::string& d : drives) {

@@ -51,9 +51,9 @@ enum class Kind { Line, Point, Circle, Arc, Ellipse, Polyline, Polyface, Face, S
 // One entity as read. The meaning of `values` by kind:
 //   Circle: cx, cy, cz, r. Arc: cx, cy, cz, r, start, end (degrees).
 //   Ellipse: cx, cy, cz, mx, my, mz (major axis), ratio, t0, t1 (radians).
-//   Spline: degree. Text: height, angle (degrees), x scale, h and v
-//   justification, second point x, y, z. MText: height, angle (degrees),
-//   attachment point, box width.
+//   Spline: degree. Text: height, angle (radians), x scale, h and v
+//   justification, second point x, y, z. MText: height, angle (radians),
+//   attachment point, box width, x direction x, y, z, line spacing factor.
 //   Insert: sx, sy, sz, angle (degrees), columns, rows, column and row spacing.
 struct Entity {
     Kind kind = Kind::Line;
@@ -78,6 +78,18 @@ struct Layer {
 struct Linetype {
     std::string name;
     std::vector<double> dashes;  // + dash, - gap, 0 dot
+};
+
+// A stroke font as texts are drawn with: the strokes of the characters 32
+// to 126 in cell units. Characters are spaced by their own widths, as the
+// DXF file's own fonts space them: each glyph's ink with a bearing on
+// either side.
+struct StrokeFont {
+    std::vector<std::vector<std::vector<Vec3>>> glyphs;  // [code - 32][stroke][point]
+    std::vector<double> left, advance;                   // [code - 32]: the ink's left edge, the step on
+    double baseline = 0;    // y of the capitals' foot
+    double capHeight = 1;   // from the foot to the top of the capitals
+    double descent = 0;     // from the foot down to the lowest descender
 };
 
 struct Model {

@@ -115,7 +115,8 @@ public:
         const std::string chunks = std::move(chunk_);
         chunk_.clear();
         if (Entity* e = Add(Kind::MText, {{{d.ipx, d.ipy, d.ipz}}})) {
-            e->values = {d.height, d.angle, static_cast<double>(d.attachmentPoint), d.width, d.dirx, d.diry, d.dirz};
+            e->values = {d.height, d.angle, static_cast<double>(d.attachmentPoint), d.width, d.dirx, d.diry, d.dirz,
+                         d.lineSpacingFactor};
             e->text = chunks + d.text;
         }
     }
@@ -172,7 +173,11 @@ Model ReadModel(std::string_view text, const ScanResult& scan) {
     m.units = scan.units;
     m.leftOut = scan.leftOut;
     Gatherer g(m, scan);
-    std::istringstream in{std::string(text)};
+    // The library leaves the version of its own that it reads a file as
+    // unset unless a comment of the file names one, and reads MTEXT angles
+    // by it: a first comment naming the library's present version makes
+    // every file read the same way.
+    std::istringstream in{"999\ndxflib " DL_VERSION "\n" + std::string(text)};
     DL_Dxf reader;
     reader.in(in, &g);
     return m;

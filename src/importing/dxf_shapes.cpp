@@ -78,7 +78,8 @@ struct Inherited {
 
 class Builder {
 public:
-    Builder(const Model& m, std::map<std::string, int>& leftOut) : m_(m), leftOut_(leftOut) {
+    Builder(const Model& m, std::map<std::string, int>& leftOut, const StrokeFont* font)
+        : m_(m), leftOut_(leftOut), font_(font) {
         for (const Layer& l : m.layers) layers_[Upper(l.name)] = &l;
         for (const Linetype& t : m.linetypes) linetypes_[t.name] = &t;
     }
@@ -157,7 +158,14 @@ private:
         case Kind::Spline: Spline(e, s, t); return;
         case Kind::Insert: Insert(e, t, own, depth); return;
         case Kind::Text:
-        case Kind::MText: ++leftOut_[e.kind == Kind::Text ? "TEXT" : "MTEXT"]; return;
+        case Kind::MText:
+            if (font_ == nullptr) {
+                ++leftOut_[e.kind == Kind::Text ? "TEXT" : "MTEXT"];
+                return;
+            }
+            if (e.kind == Kind::Text) Text(e, s, plane);
+            else MText(e, s, t);
+            return;
         }
     }
 
@@ -293,6 +301,110 @@ private:
         Push(s);
     }
 
+    // Lines of text drawn with the font. In the text's frame the first
+    // line's baseline runs along x from 0, y is up, one unit is one unit of
+    // the drawing; `frame` takes that frame into the world. Each line is
+    // moved by `align` times its width (0 left, 0.5 centred, 1 right), and
+    // lines follow each other `spacing` apart, downwards.
+    void Strokes(Shape& s, const std::vector<std::string>& lines, double height, double widthFactor, double align,
+                 double spacing, const Transform& frame) {
+        const StrokeFont& f = *font_;
+        const double scale = height / f.capHeight, sx = scale * widthFactor;
+        for (size_t row = 0; row < lines.size(); ++row) {
+            const std::string& line = lines[row];
+            double x = -align * LineWidth(line) * sx;
+            const double y = -spacing * static_cast<double>(row);
+            for (char ch : line) {
+                const size_t k = Slot(ch);
+                if (k >= f.glyphs.size()) continue;
+                const double bearing = (f.advance[k] - Ink(k)) / 2;
+                for (const std::vector<Vec3>& stroke : f.glyphs[k]) {
+                    Piece p;
+                    for (const Vec3& q : stroke)
+                        p.points.push_back(
+                            frame.Apply({x + (q.x - f.left[k] + bearing) * sx, y + (q.y - f.baseline) * scale, 0}));
+                    if (p.points.size() == 1) p.points.push_back(p.points.front());
+                    s.pieces.push_back(std::move(p));
+                }
+                x += f.advance[k] * sx;
+            }
+        }
+        Push(s);
+    }
+
+    static size_t Slot(char ch) { return static_cast<size_t>(static_cast<unsigned char>(ch)) - 32; }
+    // The width of a glyph's ink, and of a line in font units.
+    double Ink(size_t k) const {
+        double hi = font_->left[k];
+        for (const auto& stroke : font_->glyphs[k])
+            for (const Vec3& q : stroke) hi = std::max(hi, q.x);
+        return hi - font_->left[k];
+    }
+    double LineWidth(const std::string& line) const {
+        double w = 0;
+        for (char ch : line)
+            if (Slot(ch) < font_->advance.size()) w += font_->advance[Slot(ch)];
+        return w;
+    }
+
+    // TEXT: one line at the insertion point, or at the second point when it
+    // is justified; "aligned" and "fit" stretch it between the two points.
+    void Text(const Entity& e, Shape& s, const Transform& plane) {
+        const std::vector<std::string> lines = PlainTextLines(e.text, false);
+        if (lines.empty() || lines[0].empty()) return;
+        double height = e.values[0], angle = e.values[1] * 180 / kPi, widthFactor = e.values[2] > 0 ? e.values[2] : 1;
+        const int h = static_cast<int>(e.values[3]), v = static_cast<int>(e.values[4]);
+        const Vec3 first = e.points[0].p, second{e.values[5], e.values[6], e.values[7]};
+        const double width = LineWidth(lines[0]);
+        const double natural = width * height / font_->capHeight;  // the width at factor 1
+        Vec3 anchor = h == 0 && v == 0 ? first : second;
+        double align = h == 1 || h == 4 ? 0.5 : h == 2 ? 1 : 0, lift = 0;
+        if ((h == 3 || h == 5) && natural > 0) {
+            const double dx = second.x - first.x, dy = second.y - first.y, along = std::hypot(dx, dy);
+            if (along > 0) {
+                angle = std::atan2(dy, dx) * 180 / kPi;
+                if (h == 3) height *= along / (natural * widthFactor);
+                widthFactor = along / (width * height / font_->capHeight);
+            }
+            anchor = first;
+            align = 0;
+        } else if (h == 4) {
+            lift = -height / 2;
+        } else if (v == 1) {
+            lift = font_->descent * height / font_->capHeight;
+        } else if (v == 2) {
+            lift = -height / 2;
+        } else if (v == 3) {
+            lift = -height;
+        }
+        const Transform frame =
+            Compose(plane, Compose(Translation(anchor), Compose(RotationZ(angle), Translation({0, lift, 0}))));
+        Strokes(s, lines, height, widthFactor, align, 0, frame);
+    }
+
+    // MTEXT: its lines at the attachment point (1 to 9: top, middle, bottom
+    // rows of left, centre, right), in the direction of its x axis, or
+    // turned by its angle in its plane; no wrapping at the box width.
+    void MText(const Entity& e, Shape& s, const Transform& t) {
+        const std::vector<std::string> lines = PlainTextLines(e.text, true);
+        if (lines.empty()) return;
+        const double height = e.values[0];
+        const int attach = std::clamp(static_cast<int>(e.values[2]), 1, 9);
+        const double factor = e.values.size() > 7 && e.values[7] > 0 ? e.values[7] : 1;
+        const double spacing = height * 5 / 3 * factor;
+        const Vec3 n = Unit(e.style.extrusion);
+        Vec3 xAxis{e.values[4], e.values[5], e.values[6]};
+        if (Length(xAxis) == 0) xAxis = PlaneOf(n).ApplyVector(RotationZ(e.values[1] * 180 / kPi).axis[0]);
+        xAxis = Unit(xAxis);
+        Transform frame;
+        frame.axis = {xAxis, Unit(Cross(n, xAxis)), n};
+        frame.origin = e.points[0].p;
+        const double block = spacing * static_cast<double>(lines.size() - 1) + height;
+        const int row = (attach - 1) / 3, column = (attach - 1) % 3;
+        const double lift = row == 0 ? -height : row == 1 ? block / 2 - height : block - height;
+        Strokes(s, lines, height, 1, column * 0.5, spacing, Compose(t, Compose(frame, Translation({0, lift, 0}))));
+    }
+
     void Spline(const Entity& e, Shape& s, const Transform& t) {
         const size_t degree = static_cast<size_t>(e.values[0]);
         const size_t n = e.points.size();
@@ -383,16 +495,80 @@ private:
 
     const Model& m_;
     std::map<std::string, int>& leftOut_;
+    const StrokeFont* font_;
     std::map<std::string, const Layer*> layers_;
     std::map<std::string, const Linetype*> linetypes_;
 };
 
 }  // namespace
 
-std::vector<Shape> BuildShapes(const Model& m, std::map<std::string, int>& leftOut) {
-    Builder b(m, leftOut);
+std::vector<Shape> BuildShapes(const Model& m, std::map<std::string, int>& leftOut, const StrokeFont* font) {
+    Builder b(m, leftOut, font);
     b.Entities(m.entities, Transform{}, Inherited{}, 0);
     return std::move(b.shapes);
+}
+
+std::vector<std::string> PlainTextLines(const std::string& text, bool mtext) {
+    std::vector<std::string> lines(1);
+    const size_t n = text.size();
+    for (size_t k = 0; k < n; ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        std::string& line = lines.back();
+        if (c >= 0x80) {
+            // A character of several UTF-8 bytes is one character the font
+            // does not have.
+            while (k + 1 < n && (static_cast<unsigned char>(text[k + 1]) & 0xC0) == 0x80) ++k;
+            line += '?';
+        } else if (c == '%' && k + 2 < n && text[k + 1] == '%') {
+            // %%d degree, %%p plus-minus, %%c diameter, %%u and %%o lines
+            // over and under (not drawn), %%% a percent sign, %%nnn a code.
+            const char code = static_cast<char>(std::tolower(static_cast<unsigned char>(text[k + 2])));
+            k += 2;
+            if (code == '%') line += '%';
+            else if (code == 'p') line += "+/-";
+            else if (code == 'd' || code == 'c') line += '?';
+            else if (std::isdigit(static_cast<unsigned char>(code))) {
+                int value = 0;
+                size_t digits = 0;
+                while (digits < 3 && k < n && std::isdigit(static_cast<unsigned char>(text[k]))) {
+                    value = value * 10 + (text[k] - '0');
+                    ++k, ++digits;
+                }
+                --k;
+                line += value >= 32 && value <= 126 ? static_cast<char>(value) : '?';
+            }
+        } else if (mtext && c == '\\' && k + 1 < n) {
+            const char code = text[++k];
+            switch (code) {
+            case 'P': lines.emplace_back(); break;
+            case '~': line += ' '; break;
+            case '\\':
+            case '{':
+            case '}': line += code; break;
+            case 'S': {
+                // A stacked fraction "a^b;" or "a/b;" written as a/b.
+                for (++k; k < n && text[k] != ';'; ++k) line += text[k] == '^' || text[k] == '#' ? '/' : text[k];
+                break;
+            }
+            case 'U':
+                if (k + 5 < n && text[k + 1] == '+') k += 5;
+                line += '?';
+                break;
+            case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
+            default:
+                // \f, \H, \C, \A, \W, \Q, \T, \p ...: settings up to ";".
+                while (k < n && text[k] != ';') ++k;
+            }
+        } else if (mtext && (c == '{' || c == '}')) {
+        } else if (c < 32) {
+            if (mtext && c == '\n') lines.emplace_back();
+            else line += ' ';
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
 }
 
 void SampleArcs(std::vector<Shape>& shapes, double span) {

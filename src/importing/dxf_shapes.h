@@ -22,9 +22,16 @@ inline constexpr size_t kMaxShapes = 1000000;
 // The most points one body record holds; longer runs are split.
 inline constexpr int kMaxRecordPoints = 256;
 
-// The shapes of the model's entities, in file order. What cannot be held
-// is counted in `leftOut` by kind.
-std::vector<Shape> BuildShapes(const Model& m, std::map<std::string, int>& leftOut);
+// The shapes of the model's entities, in file order, texts drawn in
+// `font` (without one they are left out). What cannot be held is counted in
+// `leftOut` by kind.
+std::vector<Shape> BuildShapes(const Model& m, std::map<std::string, int>& leftOut,
+                               const StrokeFont* font = nullptr);
+
+// The lines of a text as the font can draw them: TEXT's %% codes and
+// MTEXT's formatting taken out (MTEXT's paragraph breaks split lines), and
+// characters beyond 126 shown as "?".
+std::vector<std::string> PlainTextLines(const std::string& text, bool mtext);
 
 // The arcs given by their ellipses sampled into points, the number of sides
 // chosen from the arc's size against `span` (the side of the square the

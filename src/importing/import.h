@@ -12,7 +12,14 @@ struct ImportJob {
     std::string Input;   // the DXF file (a host path)
     std::string Output;  // NAME.gvf (a host path); NAME.lyr is made beside it
     std::string Units;   // "" (the file's own), inch, foot, mm, cm, m or none
+    // The stroke font texts are drawn in (a host path); "" for the simplex
+    // font shipped beside the program.
+    std::string Font;
 };
+
+// Where the simplex font shipped with the program lies, relative to the
+// program's directory.
+inline constexpr const char* kShippedTextFont = "data/fonts/simplex.fnt";
 
 // The measurement (UnitsMode) for a units name of the command line, -1 for
 // an unknown name.

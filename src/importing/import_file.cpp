@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
+#include "text/text_engine.h"
 
 namespace tess {
 
@@ -188,6 +189,58 @@ int WriteShapes(DatabaseContext& p, const std::vector<Shape>& shapes, const Laye
     return closePending();
 }
 
+// The glyphs of a stroke font file for the texts of a DXF file, with the
+// capitals' foot and height taken from its "H" and the descent from its
+// "g", "j", "p", "q" and "y". False when the file cannot be read as a font.
+bool LoadStrokeFont(const std::string& path, dxf::StrokeFont& font) {
+    HostFile host;
+    if (host.OpenHost(path, OpenMode::Read) != 0) return false;
+    BinFile f(std::move(host));
+    const int64_t dataStart = 1 + kDrawingHeaderBytes;
+    const std::optional<CharCell> cell = ReadFont(f, dataStart);
+    if (!cell) return false;
+    const int64_t slotBase = dataStart + 4, slotBytes = 2 * int64_t{cell->storage};
+    font.glyphs.assign(static_cast<size_t>(std::min<int>(cell->count, 95)), {});
+    for (size_t k = 1; k < font.glyphs.size(); ++k)
+        ReadGlyph(f, slotBase + static_cast<int64_t>(k) * slotBytes, [&](std::vector<Point3>& pts) {
+            std::vector<Vec3>& stroke = font.glyphs[k].emplace_back();
+            for (const Point3& q : pts) stroke.push_back({q.x, q.y, 0});
+            return 0;
+        });
+    auto span = [&](const char* chars, bool lowest) {
+        double v = lowest ? DBL_MAX : -DBL_MAX;
+        for (const char* c = chars; *c; ++c) {
+            const size_t k = static_cast<size_t>(*c - 32);
+            if (k < font.glyphs.size())
+                for (const auto& stroke : font.glyphs[k])
+                    for (const Vec3& q : stroke) v = lowest ? std::min(v, q.y) : std::max(v, q.y);
+        }
+        return v;
+    };
+    const double foot = span("H", true), top = span("H", false), bottom = span("gjpqy", true);
+    if (foot < top) {
+        font.baseline = foot;
+        font.capHeight = top - foot;
+        font.descent = bottom < foot ? foot - bottom : 0;
+    } else {
+        // A font without an "H": the cell from its foot to its top.
+        font.baseline = std::min(cell->y1, cell->y3);
+        font.capHeight = cell->Height();
+        font.descent = 0;
+    }
+    // Each glyph steps on by its ink and a bearing on either side of 4/21
+    // of the capitals' height; a space (or a glyph without ink) by 16/21.
+    for (const auto& glyph : font.glyphs) {
+        double lo = DBL_MAX, hi = -DBL_MAX;
+        for (const auto& stroke : glyph)
+            for (const Vec3& q : stroke) lo = std::min(lo, q.x), hi = std::max(hi, q.x);
+        const bool ink = lo <= hi;
+        font.left.push_back(ink ? lo : 0);
+        font.advance.push_back(ink ? hi - lo + font.capHeight * 8 / 21 : font.capHeight * 16 / 21);
+    }
+    return true;
+}
+
 std::string StemOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return path.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -226,7 +279,10 @@ int ImportDxfFile(const ImportJob& job, std::string& message, std::string& leftO
     }
     const dxf::Model model = dxf::ReadModel(text, scan);
     std::map<std::string, int> left = model.leftOut;
-    std::vector<Shape> shapes = dxf::BuildShapes(model, left);
+    dxf::StrokeFont font;
+    const std::string fontPath = job.Font.empty() ? ExecutableDirectory() + "/" + kShippedTextFont : job.Font;
+    const bool haveFont = LoadStrokeFont(fontPath, font);
+    std::vector<Shape> shapes = dxf::BuildShapes(model, left, haveFont ? &font : nullptr);
     std::erase_if(shapes, [&](const Shape& s) {
         if (FitsSingle(s)) return false;
         ++left["beyond single precision"];

@@ -852,4 +852,25 @@ std::string ExecutableDirectory() {
 #endif
 }
 
+bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+std::string MakeTemporaryDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tessarine-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return "";
+    return pattern;
+}
+
+void RemoveTemporaryDirectory(const std::string& hostDir) {
+    if (hostDir.empty()) return;
+    if (DIR* d = opendir(hostDir.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != "..") unlink((hostDir + "/" + name).c_str());
+        }
+        closedir(d);
+    }
+    rmdir(hostDir.c_str());
+}
+
 }  // namespace tess

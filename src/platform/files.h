@@ -114,6 +114,16 @@ inline std::string ScratchPath(const std::string& hostDir, std::string_view name
 // Removes a scratch file; error 53 when it is not there.
 int RemoveScratch(const std::string& hostPath);
 
+// True when the standard error stream goes to a terminal (a person is
+// watching, so a progress line may be drawn there).
+bool StandardErrorIsTerminal();
+
+// A new empty directory of this process's own under the system's temporary
+// directory (its host path, "" when none can be made), and its removal with
+// the files left in it.
+std::string MakeTemporaryDirectory();
+void RemoveTemporaryDirectory(const std::string& hostDir);
+
 // Writes a whole host file (a path of the host, not a DOS path) so that it
 // is either complete or absent: the bytes go to a new file beside it, are
 // flushed to the disk and only then renamed over the target. Answers 0 or

@@ -8,6 +8,21 @@ import ezdxf
 kind, version, path = sys.argv[1:4]
 doc = ezdxf.new(version)
 msp = doc.modelspace()
+if kind == 'text':
+    # Texts of each placement, one colour each so that each is an object
+    # of its own; their expected boxes are in the import test.
+    from ezdxf.enums import TextEntityAlignment as A
+    msp.add_text('Hello', dxfattribs={'height': 2, 'color': 1})
+    msp.add_text('Turned', dxfattribs={'height': 2, 'rotation': 90, 'color': 2}).set_placement((10, 5))
+    msp.add_text('Centre', dxfattribs={'height': 2, 'color': 3}).set_placement((20, 20), align=A.MIDDLE_CENTER)
+    msp.add_text('Right', dxfattribs={'height': 1.5, 'color': 4}).set_placement((40, 30), align=A.TOP_RIGHT)
+    msp.add_text('Wide', dxfattribs={'height': 1, 'color': 5}).set_placement((0, -10), (20, -10), align=A.FIT)
+    msp.add_mtext('TWO\\PLINES', dxfattribs={'char_height': 1.5, 'insert': (20, 40), 'attachment_point': 7,
+                                             'color': 6})
+    m = msp.add_mtext('{\\fArial;Up}', dxfattribs={'char_height': 1, 'insert': (-5, 0), 'rotation': 90, 'color': 8})
+    m.dxf.attachment_point = 1
+    doc.saveas(path)
+    sys.exit(0)
 doc.layers.add('Walls', color=1)
 doc.layers.add('A very long layer name', color=3)
 doc.layers.add('A very long layer name 2', color=3)

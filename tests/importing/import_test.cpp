@@ -299,6 +299,58 @@ TEST(DxfImport, ADrawingExportedAndImportedKeepsItsPointsColoursAndLayers) {
     EXPECT_EQ(gotLayers, layerOf);
 }
 
+// Texts drawn in the shipped stroke font at their height, turn and
+// justification: each text's box against where the file puts it. The edge
+// at the anchor is exact (the baseline, the top, the middle, the bottom
+// line); beside the outer characters lies the font's bearing of 4/21 of the
+// height.
+TEST(DxfImport, TextsAreStrokesPlacedAsTheFileJustifiesThem) {
+    if (!HaveEzdxf()) GTEST_SKIP() << "python3-ezdxf is not installed";
+    test::ProgramRig r;
+    MakeDxf("text", "R2018", r.dir + "/text.dxf");
+    ImportJob job{r.dir + "/text.dxf", r.dir + "/TEXT.gvf", "", TESS_SHIPPED_FONTS "/simplex.fnt"};
+    std::string message, leftOut;
+    ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
+    EXPECT_EQ(leftOut, "");
+    std::vector<std::string> layers;
+    const std::vector<Object> objects = ObjectsOf(r, job.Output, layers);
+    struct Box {
+        const char* text;
+        float x0, x1, y0, y1;
+    };
+    const Box boxes[] = {
+        {"Hello on the baseline at the origin", 0.38f, 7.14f, 0, 2},
+        {"Turned a quarter about (10, 5)", 8, 10, 5.38f, 15.67f},
+        {"Centre about (20, 20)", 14.95f, 25.05f, 19, 21},
+        {"Right, its top right at (40, 30), g below", 34.07f, 39.71f, 28, 30.07f},
+        {"Wide fitted from x 0 to 20 at height 1", 1.03f, 18.97f, -10, -8.95f},
+        {"two MTEXT lines, the last on y 40", 20.29f, 26.36f, 40, 44},
+        {"MTEXT Up turned, its top at x -5, p below", -5, -3.67f, 0.19f, 1.81f},
+    };
+    ASSERT_EQ(objects.size(), std::size(boxes));
+    for (size_t k = 0; k < objects.size(); ++k) {
+        const Box& b = boxes[k];
+        SCOPED_TRACE(b.text);
+        float lo[2] = {1e9f, 1e9f}, hi[2] = {-1e9f, -1e9f};
+        for (const Body& body : objects[k].bodies) {
+            EXPECT_EQ(body.code, reccode::Polyline);
+            for (const Point3& q : body.points) {
+                lo[0] = std::min(lo[0], q.x), hi[0] = std::max(hi[0], q.x);
+                lo[1] = std::min(lo[1], q.y), hi[1] = std::max(hi[1], q.y);
+            }
+        }
+        EXPECT_NEAR(lo[0], b.x0, 0.01f);
+        EXPECT_NEAR(hi[0], b.x1, 0.01f);
+        EXPECT_NEAR(lo[1], b.y0, 0.01f);
+        EXPECT_NEAR(hi[1], b.y1, 0.01f);
+    }
+    // Without a font the texts are left out, and said to be.
+    job.Output = r.dir + "/NOFONT.gvf";
+    job.Font = r.dir + "/missing.fnt";
+    ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
+    EXPECT_EQ(leftOut, "2 MTEXT, 5 TEXT");
+}
+
 TEST(DxfImport, ColoursAndLineStylesGoToTheNearest) {
     struct ColourCase {
         int index, trueColour, expected;
