@@ -10,7 +10,7 @@ file(CREATE_LINK /usr/include/CLI ${CLI11_ROOT}/CLI SYMBOLIC)
 
 add_executable(tessarine src/main.cpp)
 target_include_directories(tessarine PRIVATE ${CLI11_ROOT})
-target_link_libraries(tessarine PRIVATE tess_shell tess_importing)
+target_link_libraries(tessarine PRIVATE tess_shell tess_converting)
 set_target_properties(tessarine PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WEB_OUT} SUFFIX ".js")
 # The read-only data beside the program: help and tutor pages, the shipped
 # fonts and the sample drivers, as the desktop build has them.
