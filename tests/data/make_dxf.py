@@ -2,6 +2,7 @@
 #   make_dxf.py KIND VERSION FILE
 # KIND "every": each entity kind the import takes, on layers with colours,
 # a block inserted turned and scaled, a polyface mesh, text and a hatch.
+# KIND "plan" and "parts": lines and curves only (see below).
 import sys
 import ezdxf
 
@@ -21,6 +22,46 @@ if kind == 'text':
                                              'color': 6})
     m = msp.add_mtext('{\\fArial;Up}', dxfattribs={'char_height': 1, 'insert': (-5, 0), 'rotation': 90, 'color': 8})
     m.dxf.attachment_point = 1
+    doc.saveas(path)
+    sys.exit(0)
+if kind == 'plan':
+    # Only lines and curves, for comparing pictures with another renderer:
+    # no text, fills or points. A room with a door swing, a table, round
+    # and oval fittings, a curved rail and a turned, scaled block.
+    room = [(0, 0, 0), (40, 0, 0), (40, 30, 0), (22, 30, -0.4), (12, 30, 0), (0, 30, 0)]
+    if version == 'R12':
+        msp.add_polyline2d(room, format='xyb', close=True)
+    else:
+        msp.add_lwpolyline(room, format='xyb', close=True)
+        msp.add_ellipse((30, 8, 0), (5, 2, 0), 0.4)
+        msp.add_spline([(3, 3, 0), (8, 12, 0), (14, 4, 0), (20, 14, 0)])
+    msp.add_line((12, 30), (12, 20))
+    msp.add_arc((12, 30), 10, 270, 360)
+    msp.add_circle((8, 22), 3, dxfattribs={'color': 3})
+    msp.add_arc((30, 20), 4, 30, 200, dxfattribs={'extrusion': (0, 0, -1)})
+    chair = doc.blocks.new('CHAIR')
+    chair.add_polyline2d([(0, 0), (2, 0), (2, 2), (0, 2)], close=True)
+    chair.add_arc((1, 2), 1, 0, 180)
+    msp.add_blockref('CHAIR', (26, 24), dxfattribs={'rotation': 30, 'xscale': 1.5, 'yscale': 1.5})
+    doc.saveas(path)
+    sys.exit(0)
+if kind == 'parts':
+    # Meshes, faces, a block array of nested blocks, a part ellipse and a
+    # spline by control points, again without text, fills or points.
+    msp.add_3dface([(0, 0, 0), (10, 0, 0), (10, 6, 2), (0, 6, 2)])
+    mesh = msp.add_polyface()
+    mesh.append_face([(14, 0, 0), (20, 0, 0), (20, 6, 0)])
+    mesh.append_face([(14, 0, 0), (20, 6, 0), (14, 6, 1), (14, 0, 1)])
+    bolt = doc.blocks.new('BOLT')
+    bolt.add_circle((0, 0), 0.8)
+    bolt.add_line((-1, 0), (1, 0))
+    plate = doc.blocks.new('PLATE')
+    plate.add_lwpolyline([(-2, -2), (2, -2), (2, 2), (-2, 2)], close=True)
+    plate.add_blockref('BOLT', (1, 1))
+    msp.add_blockref('PLATE', (2, 12), dxfattribs={'column_count': 3, 'row_count': 2,
+                                                   'column_spacing': 6, 'row_spacing': 7, 'rotation': 10})
+    msp.add_ellipse((-8, 4, 0), (0, 5, 0), 0.5, 0.5, 4.5)
+    msp.add_open_spline([(-12, 14), (-8, 22), (-2, 12), (4, 26)])
     doc.saveas(path)
     sys.exit(0)
 doc.layers.add('Walls', color=1)
