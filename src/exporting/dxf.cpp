@@ -138,6 +138,7 @@ int NearestColourIndex(uint32_t rgb) {
 std::vector<std::string> DxfLayerNames(const std::vector<std::string>& layerNames) {
     std::vector<std::string> out;
     std::set<std::string> taken{"0"};
+    bool zeroTaken = false;
     for (size_t k = 0; k < layerNames.size(); ++k) {
         std::string name;
         std::string raw = layerNames[k];
@@ -150,6 +151,13 @@ std::vector<std::string> DxfLayerNames(const std::vector<std::string>& layerName
         }
         const std::string number = std::to_string(k + 1);
         if (name.empty()) name = "LAYER_" + number;
+        // A layer named 0 (as a drawing made from a DXF file has) is the
+        // file's own layer 0; a second one is renamed like any clash.
+        if (name == "0" && !zeroTaken) {
+            zeroTaken = true;
+            out.push_back(name);
+            continue;
+        }
         if (taken.count(name)) name += "_" + number;
         taken.insert(name);
         out.push_back(name);

@@ -224,6 +224,9 @@ TEST(Export, RefusesAViewThatSendsAPointBeyondTheRangeOfNumbers) {
 TEST(Export, DxfNamesAndColours) {
     EXPECT_EQ(DxfLayerNames({"No name        ", "walls/doors", "WALLS_DOORS", "  ", "Ünder"}),
               (std::vector<std::string>{"NO_NAME", "WALLS_DOORS", "WALLS_DOORS_3", "LAYER_4", "__NDER"}));
+    // A layer named 0, as a drawing made from a DXF file has, stays the
+    // file's layer 0, so that an export, import and export again keep it.
+    EXPECT_EQ(DxfLayerNames({"0             ", "WALLS", "0"}), (std::vector<std::string>{"0", "WALLS", "0_3"}));
     struct Case {
         uint32_t rgb;
         int index;
