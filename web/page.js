@@ -2,7 +2,8 @@
 // files in and out through the browser's upload and download, and
 // index.html?script=NAME.tss to play a script (then C: is a fresh one in
 // memory, so a script always starts from the same state; &samples=1 copies
-// the shipped fonts and sample drivers into it first).
+// the shipped fonts and sample drivers into it first, &files=A,B fetches the
+// files A and B beside the page into it).
 // index.html?export=NAME.gvf&format=svg|dxf|png writes a picture of a drawing
 // of C: as the command line's --export does, and offers it for download.
 // &size=WxH gives the picture in the page that size in CSS pixels.
@@ -51,14 +52,16 @@ var Module = {
     FS.mkdir(drive);
     if (scriptUrl) {
       Module.addRunDependency('script');
-      fetch(scriptUrl).then(r => {
-        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-        return r.text();
-      }).then(text => {
-        FS.writeFile('/script.tss', text);
+      const files = (params.get('files') || '').split(',').filter(name => name);
+      Promise.all([scriptUrl, ...files].map(url => fetch(url).then(r => {
+        if (!r.ok) throw new Error(url + ': ' + r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      }))).then(([script, ...contents]) => {
+        FS.writeFile('/script.tss', new Uint8Array(script));
         if (params.get('samples')) copySamples();
+        files.forEach((url, i) => FS.writeFile(drive + '/' + url.split('/').pop(), new Uint8Array(contents[i])));
         Module.removeRunDependency('script');
-      }).catch(error => say('Cannot read the script ' + scriptUrl + ': ' + error));
+      }).catch(error => say('Cannot read the script or its files: ' + error));
     } else {
       FS.mount(IDBFS, {}, drive);
       Module.tessPersist = persist;
