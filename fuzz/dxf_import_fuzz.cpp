@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::EmptyScratchDir();
     const std::string input = fuzz::PutFile("in.dxf", data, size);
     const std::string dir = fuzz::ScratchDir();
-    ImportJob job{input, dir + "/OUT.gvf", ""};
+    ImportJob job{input, dir + "/OUT.gvf", "", ""};
     std::string message, leftOut;
     const int code = ImportDxfFile(job, message, leftOut);
     TESS_FUZZ_CHECK(code == 0 || code == 1);
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     HeadlessHost quiet({});
-    Machine m{quiet, {}, MakeFileSystem(dir), {}};
+    Machine m{quiet, Screen{}, MakeFileSystem(dir), {}};
     DatabaseContext p(m);
     std::vector<std::string> layers;
     TESS_FUZZ_CHECK(OpenDrawingForReading(p, dir + "/OUT.gvf", layers) == 0);

@@ -123,7 +123,7 @@ Conversion ImportConversion(const std::string& units) {
     return [units](const std::string& input, const std::string& output, const std::string&, std::string& message,
                    std::string& note) {
         std::string leftOut;
-        const int code = ImportDxfFile({input, output, units}, message, leftOut);
+        const int code = ImportDxfFile({input, output, units, ""}, message, leftOut);
         if (code == 0 && !leftOut.empty()) note = input + ": left out " + leftOut;
         return code;
     };
@@ -135,7 +135,7 @@ Conversion ExportConversion(const ExportOptions& options, int64_t listMemory) {
         // The drawing and the picture are host paths; drive C: only holds
         // the display list's page files, apart from the other workers'.
         HeadlessHost quiet({});
-        Machine machine{quiet, {}, MakeFileSystem(workDir.empty() ? "." : workDir), {}, listMemory};
+        Machine machine{quiet, Screen{}, MakeFileSystem(workDir.empty() ? "." : workDir), {}, listMemory};
         try {
             return ExportDrawingFile(machine, {input, output, options}, message);
         } catch (const ScriptExhausted&) {

@@ -235,10 +235,7 @@ int ReopenObjectAt(DrawingDb& db, int64_t headerPos, const Point3& currentPoint,
 int TakeCurrentAttributes(DrawingDb& db, DisplayList& list, const CurrentAttributes& attrs) {
     OpenHeader o;
     if (int err = ReadOpenHeader(db, list, o)) return err;
-    const int64_t h = o.pos;
-    const bool listed = o.listed;
-    const Spot start = o.start;
-    const Bytes& old = o.old;
+    const auto& [h, listed, start, old] = o;
     BinFile& f = db.file;
     f.Seek(db.DataEnd);
     // The same header with the layer and the five attribute fields renewed.
@@ -267,10 +264,7 @@ int CloseObject(DrawingDb& db, DisplayList& list, bool closed, const Point3& cen
     // The header as it is, to put back should its rewrite fail.
     OpenHeader o;
     if (int err = ReadOpenHeader(db, list, o)) return err;
-    const int64_t h = o.pos;
-    const bool listed = o.listed;
-    const Spot start = o.start;
-    const Bytes& old = o.old;
+    const auto& [h, listed, start, old] = o;
     BinFile& f = db.file;
 
     const int16_t endCode = closed ? reccode::EndClosed : reccode::EndOpen;

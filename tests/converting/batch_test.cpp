@@ -16,13 +16,11 @@
 namespace tess {
 namespace {
 
+using test::RunCommand;
+using test::RunExecutable;
+
 namespace fs = std::filesystem;
 
-int RunCommand(const std::string& command) {
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-int RunExecutable(const std::string& args) { return RunCommand(std::string("'") + TESS_EXE + "' " + args); }
 
 TEST(Batch, OutputsAreNamedAfterTheInputsAndNeverShared) {
     std::vector<std::string> refused;
@@ -134,7 +132,7 @@ TEST(Batch, SeveralFilesFromTheCommandLine) {
     test::WriteHostFile(in + "/notes.dxf", "shopping: milk, bread\n");
 
     EXPECT_EQ(RunExecutable("--import '" + in + "'/*.dxf --out-dir '" + out + "' --jobs 2"), 1);
-    for (const std::string& bad : {"damaged", "notes"}) {
+    for (const std::string bad : {"damaged", "notes"}) {
         EXPECT_FALSE(fs::exists(out + "/" + bad + ".gvf")) << bad;
         EXPECT_FALSE(fs::exists(out + "/" + bad + ".lyr")) << bad;
     }

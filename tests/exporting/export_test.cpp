@@ -18,14 +18,11 @@
 namespace tess {
 namespace {
 
+using test::RunCommand;
+using test::RunExecutable;
+
 namespace fs = std::filesystem;
 
-// Runs a command line; answers its exit code.
-int RunCommand(const std::string& command) {
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-int RunExecutable(const std::string& args) { return RunCommand(std::string("'") + TESS_EXE + "' " + args); }
 bool Have(const std::string& program) { return RunCommand("command -v " + program) == 0; }
 
 // A drawing PART whose window 1 shows x 0..20 and y 0..10 in mode 12: a

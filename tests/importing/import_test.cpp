@@ -20,12 +20,10 @@
 namespace tess {
 namespace {
 
+using test::RunCommand;
+
 namespace fs = std::filesystem;
 
-int RunCommand(const std::string& command) {
-    const int status = std::system((command + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 bool HaveEzdxf() { return RunCommand("/usr/bin/python3 -c 'import ezdxf'") == 0; }
 
 // Makes a DXF file with tests/data/make_dxf.py.
@@ -77,7 +75,8 @@ TEST(DxfImport, EveryEntityKindBecomesTheObjectsTheCommandsWouldDraw) {
     test::ProgramRig r;
     const std::string dxfPath = r.dir + "/every.dxf";
     MakeDxf("every", "R2018", dxfPath);
-    ImportJob job{dxfPath, r.dir + "/EVERY.gvf", ""};
+    // No font: the text is counted among what was left out.
+    ImportJob job{dxfPath, r.dir + "/EVERY.gvf", "", r.dir + "/NOFONT.FNT"};
     std::string message, leftOut;
     ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
     EXPECT_EQ(leftOut, "1 HATCH, 1 TEXT, 1 beyond single precision");
@@ -182,7 +181,7 @@ TEST(DxfImport, EachVersionGivesTheSameDrawing) {
         SCOPED_TRACE(version);
         const std::string dxfPath = r.dir + "/" + version + ".dxf";
         MakeDxf("every", version, dxfPath);
-        ImportJob job{dxfPath, r.dir + "/V" + version + ".gvf", ""};
+        ImportJob job{dxfPath, r.dir + "/V" + version + ".gvf", "", ""};
         std::string message, leftOut;
         ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
         // R12 has no LWPOLYLINE, ELLIPSE or SPLINE: that file is only read.
@@ -213,7 +212,7 @@ TEST(DxfImport, AFileThatIsNotSoundDxfLeavesNoDrawing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::WriteHostFile(r.dir + "/in.dxf", c.text);
-        ImportJob job{r.dir + "/in.dxf", r.dir + "/OUT.gvf", ""};
+        ImportJob job{r.dir + "/in.dxf", r.dir + "/OUT.gvf", "", ""};
         std::string message, leftOut;
         EXPECT_EQ(ImportDxfFile(job, message, leftOut), 1);
         EXPECT_FALSE(message.empty());
@@ -223,7 +222,7 @@ TEST(DxfImport, AFileThatIsNotSoundDxfLeavesNoDrawing) {
     }
     // The sound one is read, and a drawing that exists is never replaced.
     test::WriteHostFile(r.dir + "/in.dxf", good);
-    ImportJob job{r.dir + "/in.dxf", r.dir + "/OUT.gvf", ""};
+    ImportJob job{r.dir + "/in.dxf", r.dir + "/OUT.gvf", "", ""};
     std::string message, leftOut;
     ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
     const std::string made = test::ReadHostFile(job.Output);
@@ -269,7 +268,7 @@ TEST(DxfImport, ADrawingExportedAndImportedKeepsItsPointsColoursAndLayers) {
     ASSERT_EQ(RunCommand(std::string("'") + TESS_EXE + "' --export '" + r.dir + "/SRC.gvf' --format dxf --model --out '" +
                          r.dir + "/src.dxf'"),
               0);
-    ImportJob job{r.dir + "/src.dxf", r.dir + "/BACK.gvf", ""};
+    ImportJob job{r.dir + "/src.dxf", r.dir + "/BACK.gvf", "", ""};
     std::string message, leftOut;
     ASSERT_EQ(ImportDxfFile(job, message, leftOut), 0) << message;
     EXPECT_EQ(leftOut, "");

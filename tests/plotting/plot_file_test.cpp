@@ -15,6 +15,8 @@
 namespace tess {
 namespace {
 
+using test::RunExecutable;
+
 TEST(SamplePlotDriver, DescribesAnA3PlotterWithEightPens) {
     const std::string bytes = test::ReadHostFile(std::string(TESS_PLOT_DRIVERS) + "/A3PEN8.PLD");
     ASSERT_EQ(bytes.size(), 124u);
@@ -29,12 +31,6 @@ TEST(SamplePlotDriver, DescribesAnA3PlotterWithEightPens) {
     EXPECT_TRUE(UsablePlotDriver(d));
 }
 
-// Runs the program's executable; answers its exit code.
-int RunExecutable(const std::string& args) {
-    const std::string command = std::string("'") + TESS_EXE + "' " + args + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A drawing PART whose window 1 shows x 0..20 and y 0..10: a line from
 // (2, 1) to (12, 6) on layer 1 and one on layer 2, which its layer file

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -184,5 +187,12 @@ std::vector<std::string> RecordListing(BinFile& f, bool withPlaces) {
     if (r.error) out.push_back("error " + std::to_string(r.error));
     return out;
 }
+
+int RunCommand(const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunExecutable(const std::string& args) { return RunCommand(std::string("'") + TESS_EXE + "' " + args); }
 
 }  // namespace tess::test

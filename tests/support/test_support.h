@@ -21,6 +21,11 @@ struct TempDir {
 // Reads a whole host file ("" when missing).
 std::string ReadHostFile(const std::string& path);
 void WriteHostFile(const std::string& path, const std::string& bytes);
+// Runs a shell command line with its output discarded; answers its exit
+// code (-1 when it did not end normally).
+int RunCommand(const std::string& command);
+// Runs the program's executable with `args` (quoted for the shell).
+int RunExecutable(const std::string& args);
 
 }  // namespace tess::test
 
