@@ -18,8 +18,9 @@
 //          the program takes by default on this machine (argument 0) and
 //          with 32 MB (argument 32).
 // Each benchmark loads its drawing through File, Load and times the floor
-// in the same iterations; the counter "ratio" is the load's CPU time (user
-// and system, page files included) over the floor's, "diff" the number of
+// in the same iterations; the counter "ratio" is the median over the
+// iterations of the load's CPU time (user and system, page files included)
+// over the floor's, "diff" the number of
 // pixels of the window that differ between the two frames, "list_mb" the
 // display list's pages held in memory after the load, "floor_mb" the
 // floor's entries and "peak_mb" the process's peak resident memory over the
@@ -29,6 +30,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -80,6 +82,14 @@ double PeakMemoryMb() {
     return kb / 1024;
 }
 void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// The middle of the per-iteration ratios: each compares two runs made back
+// to back, so a shared machine's slow moments move it less than the sums.
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 != 0 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 struct LoadDrawingFixture : BenchProgram {
     std::string file;      // the drawing's name as File, Load picks it
@@ -257,6 +267,7 @@ void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
     Floor floor;
     ResetPeakMemory();
     double load = 0, floorTime = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         double t0 = CpuSeconds();
         d.Load();
@@ -265,11 +276,12 @@ void RunLoadAgainstFloor(benchmark::State& state, LoadDrawingFixture& d) {
         double t2 = CpuSeconds();
         load += t1 - t0;
         floorTime += t2 - t1;
+        ratios.push_back((t1 - t0) / (t2 - t1));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["load_ms"] = load / n * 1e3;
     state.counters["floor_ms"] = floorTime / n * 1e3;
-    state.counters["ratio"] = load / floorTime;
+    state.counters["ratio"] = Median(ratios);
     state.counters["entries"] = static_cast<double>(p.tables.DisplayList.ElemPages) * kDisplayPageEntries +
                                 p.tables.DisplayList.ElemCount;
     state.counters["diff"] = DifferingPixels(p.m.screen, floor.screen, p.windows.Window[0]);
@@ -307,15 +319,15 @@ void BM_LoadLargeGridAgainstFloor(benchmark::State& state) {
     state.counters["budget_mb"] = static_cast<double>(d.p->m.listMemory >> 20);
     RunLoadAgainstFloor(state, d);
 }
-BENCHMARK(BM_LoadLargeGridAgainstFloor)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LoadLargeGridAgainstFloor)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ZoomFactor 2 about the window's centre and ZmPrevious back, on a loaded
 // drawing, against a floor that only rasterises the same entries: the
 // list's entries copied once into one flat array (all of them with the
 // second argument 1; only the colour, move and draw entries with 0), each
 // zoom the viewport cleared, the extent box drawn and every move and draw
-// mapped and drawn through the zoomed rectangle. "ratio" is the zoom's CPU
-// time over the floor's, "diff" the pixels that differ after the way back.
+// mapped and drawn through the zoomed rectangle. "ratio" is the median of
+// the zoom's CPU time over the floor's, "diff" the pixels that differ after the way back.
 // First argument: 16 for the grid of 100 000 ten-point lines, 256 for the
 // grid of 4 000 000 lines (loaded with the default budget, so nothing
 // spills).
@@ -364,6 +376,7 @@ void BM_ZoomAgainstRasterFloor(benchmark::State& state) {
         }
     };
     double zoomTime = 0, floorTime = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const double t0 = CpuSeconds();
         w.Zoom *= 2;
@@ -376,12 +389,13 @@ void BM_ZoomAgainstRasterFloor(benchmark::State& state) {
         const double t2 = CpuSeconds();
         zoomTime += t1 - t0;
         floorTime += t2 - t1;
+        ratios.push_back((t1 - t0) / (t2 - t1));
     }
     if (w.Zoom != zoom) state.SkipWithError("ZmPrevious did not come back to the first zoom");
     const double n = static_cast<double>(state.iterations());
     state.counters["zoom_ms"] = zoomTime / n * 1e3;
     state.counters["floor_ms"] = floorTime / n * 1e3;
-    state.counters["ratio"] = zoomTime / floorTime;
+    state.counters["ratio"] = Median(ratios);
     state.counters["entries"] = static_cast<double>(flat.size());
     state.counters["diff"] = DifferingPixels(p.m.screen, floorScreen, w);
     RemovePageFiles(p);

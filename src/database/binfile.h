@@ -70,6 +70,12 @@ public:
         if (pos < 1 || pos - 1 + int64_t(n) > Length()) return nullptr;
         return file_.View(pos, n);
     }
+    // A view of at least n bytes at a position, and in `avail` how many
+    // bytes from there can be seen in place (n or more).
+    const uint8_t* ViewFrom(int64_t pos, size_t n, size_t& avail) {
+        if (pos < 1 || pos - 1 + int64_t(n) > Length()) return nullptr;
+        return file_.ViewFrom(pos, n, avail);
+    }
     // n bytes as a string (exact bytes, no trimming); n zero bytes when they
     // are not all there. n is a field width, not a count read from a file.
     std::string ReadBytes(size_t n);

@@ -100,6 +100,75 @@ const uint8_t* Fixed(BinFile& f, int64_t at, uint8_t* copy, size_t bytes) {
     return f.ReadInto(copy, bytes) ? copy : nullptr;
 }
 
+// The records a drawing is mostly made of, taken straight from the file's
+// read cache when they lie in it whole and are sound: true when the record
+// was taken (rec and the reader stand as the long way leaves them), false
+// to read it the long way, which also finds and reports any fault. Objects
+// on hidden layers and deleted objects always go the long way.
+bool TakeInPlace(RecordReader& r, DbRecord& rec, const uint8_t* v, size_t avail, int64_t at) {
+    const int16_t code = lebytes::GetI16(v);
+    size_t size = 0;
+    switch (code) {
+    case reccode::Polyline:
+    case reccode::Curve:
+    case reccode::Arc: {
+        if (avail < 4) return false;
+        const int n = lebytes::GetI16(v + 2);
+        if (n < 0) return false;
+        const size_t extra = code == reccode::Curve ? 2 : code == reccode::Arc ? 16 : 0;
+        size = 4 + extra + static_cast<size_t>(kPointBytes) * static_cast<size_t>(n) + 4;
+        if (avail < size) return false;
+        const uint8_t* tail = v + size - 4;
+        if (lebytes::GetI16(tail) != n || lebytes::GetI16(tail + 2) != code) return false;
+        rec.kind = RecordKind::Body;
+        rec.n = n;
+        if (code == reccode::Curve)
+            rec.curveParam = lebytes::GetI16(v + 4);
+        else if (code == reccode::Arc)
+            rec.centre = PointAt(v + 4);
+        TakePoints(r, rec, v + 4 + extra);
+        break;
+    }
+    case reccode::HeaderClosed:
+    case reccode::HeaderOpen:
+    case reccode::HeaderBuilding: {
+        size = kElementHeaderBytes;
+        if (avail < size) return false;
+        const uint8_t* h = v + 2;
+        const int16_t layer = lebytes::GetI16(h + 4);
+        if (r.hideLayers && code != reccode::HeaderBuilding && LayerHidden(*r.hideLayers, layer)) return false;
+        rec.kind = RecordKind::Header;
+        rec.link = lebytes::GetI32(h);
+        rec.layer = layer;
+        rec.ref = PointAt(h + 6);
+        rec.LineColor = lebytes::GetI16(h + 18);
+        rec.LineStyle = lebytes::GetI16(h + 20);
+        rec.FillColor = lebytes::GetI16(h + 22);
+        rec.FillColor2 = lebytes::GetI16(h + 24);
+        rec.FillPattern = lebytes::GetI16(h + 26);
+        r.lastHeader = at;
+        r.adoptable = code == reccode::HeaderBuilding;
+        break;
+    }
+    case reccode::EndClosed:
+    case reccode::EndOpen:
+        size = kElementEndBytes;
+        if (avail < size || lebytes::GetI16(v + 6) != code) return false;
+        rec.kind = RecordKind::ElementEnd;
+        rec.headerPos = lebytes::GetI32(v + 2);
+        r.adoptable = false;
+        break;
+    default:
+        return false;
+    }
+    rec.code = code;
+    rec.pos = at;
+    r.pos = at + static_cast<int64_t>(size);
+    rec.next = r.pos;
+    r.file->Seek(r.pos);
+    return true;
+}
+
 }  // namespace
 
 RecordReader StartReading(BinFile& file, int64_t from) {
@@ -115,6 +184,11 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
     f.ClearError();
     for (;;) {
         const int64_t at = r.pos;
+        if (r.hiddenHeader == 0) {
+            size_t avail = 0;
+            const uint8_t* v = f.ViewFrom(at, 2, avail);
+            if (v && TakeInPlace(r, rec, v, avail, at)) return true;
+        }
         f.Seek(at);
         if (!f.Fits(2)) return Stop(r, dberr::Truncated, at);
         const uint8_t* c = f.View(at, 2);

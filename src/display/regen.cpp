@@ -61,6 +61,58 @@ void CentreRectangle(WindowRecord& w, const DrawingLimits& limits, float cx, flo
     w.PlaneY2 = cy + hy / zoom;
 }
 
+// --- Drawing entries ----------------------------------------------------------
+
+// Draws move and draw entries as a replay meets them, in the look of the
+// last look entry, through the selected viewport and mapping. A line whose
+// pixels do not fit 16 bits is not drawn and marks the picture incomplete.
+struct Pen {
+    Pen(Screen& screen, int startColour) : s(screen), colour(startColour) {}
+
+    Screen& s;
+    int colour;
+    uint16_t mask = 0xFFFF;
+    bool lookRead = false;  // the last look entry's values, as bits
+    uint32_t lookA = 0, lookB = 0;
+    bool prevOk = false;
+    int prevX = 0, prevY = 0;
+    bool incomplete = false;
+
+    void Look(float a, float b) {
+        // Most objects repeat the look of the one before.
+        if (lookRead && BitCast<uint32_t>(a) == lookA && BitCast<uint32_t>(b) == lookB) return;
+        colour = Cint(a);
+        mask = static_cast<uint16_t>(Cint(b));
+        lookA = BitCast<uint32_t>(a);
+        lookB = BitCast<uint32_t>(b);
+        lookRead = true;
+    }
+    void Move(float x, float y) {
+        const auto at = MapToPixel(s, x, y);
+        prevOk = at.has_value();
+        if (prevOk) {
+            prevX = (*at)[0];
+            prevY = (*at)[1];
+        }
+    }
+    void Draw(float x, float y) {
+        const auto at = MapToPixel(s, x, y);
+        if (!at) {
+            incomplete = true;
+            prevOk = false;
+            return;
+        }
+        const int x2 = (*at)[0], y2 = (*at)[1];
+        if (prevOk)
+            DrawLine(s, prevX, prevY, x2, y2, colour, mask);
+        else
+            incomplete = true;
+        prevOk = true;
+        prevX = x2;
+        prevY = y2;
+    }
+};
+
 // --- Building ---------------------------------------------------------------
 
 // Writes entries one after the other into the main list (changing pages as
@@ -73,15 +125,32 @@ struct ListWriter {
     int last;
     int index;
     int page;
-    bool full = false;  // the aux list ran out of room
+    Pen* pen = nullptr;  // draws the entries as they are written, when set
+    bool full = false;   // the aux list ran out of room
 
     void Advance() {
         if (++index > last) Overflow();
+        // A long list is written to memory the cache does not hold: asking
+        // for the line some 600 bytes ahead keeps the writes from waiting
+        // for it. (An address past the page's end is only a hint.)
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(e + index) +
+                                                         48 * sizeof(DisplayEntry)),
+                           1);
     }
     void Set(int16_t code, float a, float b) { e[index] = {code, a, b}; }
-    void SetAt(float a, float b) {
-        e[index].A = a;
-        e[index].B = b;
+    // Completes the move or draw entry at `index` with its point.
+    void Point(float x, float y) {
+        e[index].A = x;
+        e[index].B = y;
+        if (!pen) return;
+        if (e[index].Code == dispcode::MoveTo)
+            pen->Move(x, y);
+        else
+            pen->Draw(x, y);
+    }
+    void DrawTo(float x, float y) {
+        Set(dispcode::DrawTo, x, y);
+        if (pen) pen->Draw(x, y);
     }
 
     [[gnu::noinline]] void Overflow() {
@@ -158,15 +227,15 @@ void ListPoints(ListWriter& out, const ViewTransform& t, const PlaneRect& r, con
         switch (result) {
         case kClipVisible:
         case kClipMovedP1:
-            out.SetAt(x1, y1);
+            out.Point(x1, y1);
             out.Advance();
             out.e[out.index].Code = dispcode::DrawTo;
             break;
         case kClipMovedP2:
         case kClipMovedBoth:
-            out.SetAt(x1, y1);
+            out.Point(x1, y1);
             out.Advance();
-            out.Set(dispcode::DrawTo, x2, y2);
+            out.DrawTo(x2, y2);
             out.Advance();
             out.e[out.index].Code = dispcode::MoveTo;
             break;
@@ -181,12 +250,15 @@ void ListPoints(ListWriter& out, const ViewTransform& t, const PlaneRect& r, con
         lastY = y2;
     }
     if (lastResult == kClipVisible || lastResult == kClipMovedP1) {
-        out.SetAt(lastX, lastY);
+        out.Point(lastX, lastY);
         out.Advance();
     }
 }
 
-int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
+// Builds as BuildDisplayList does, clipping to `clip`; with a pen, the
+// pieces are drawn as they are listed.
+int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options, const PlaneRect& clip,
+          Pen* pen = nullptr) {
     RegenState& rs = p.regen;
     const bool toMain = options.Target == ListTarget::Main;
     const bool normal = !options.SingleObject;
@@ -210,6 +282,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
     }
     out.index = index;
     out.page = page;
+    out.pen = pen;
 
     auto finish = [&](int err) {
         out.Set(dispcode::EndOfList, 0, 0);
@@ -220,9 +293,8 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
 
     if (!p.db.file.IsOpen()) return finish(0);
 
-    const WindowRecord& win = WindowAt(p, w);
-    const ViewTransform t = MakeViewTransform(ViewParamsOf(win));
-    const PlaneRect r = PlaneOf(win);
+    const ViewTransform t = MakeViewTransform(ViewParamsOf(WindowAt(p, w)));
+    const PlaneRect r = clip;
 
     RecordReader reader = StartReading(p.db.file, from);
     reader.hideLayers = &p.tables.LayerStates;
@@ -248,6 +320,7 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
             out.Set(dispcode::RefPoint, rx, ry);
             out.Advance();
             out.Set(dispcode::LineLook, rec.LineColor, rec.LineStyle);
+            if (pen) pen->Look(rec.LineColor, rec.LineStyle);
             out.Advance();
             out.Set(dispcode::Fill, rec.FillColor, rec.FillColor2);
             out.Advance();
@@ -291,7 +364,6 @@ int Build(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
 // Plays entries back from index of page through the selected viewport and
 // mapping. Answers true when a line could not be drawn.
 bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilter) {
-    Screen& s = p.m.screen;
     DisplayList& list = p.tables.DisplayList;
     const DisplayEntry* e;
     int last;
@@ -306,14 +378,8 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
     }
     if (index < 0) index = 0;
 
-    int colour = p.attrs.LineColor;
-    uint16_t mask = 0xFFFF;
-    bool lookRead = false;  // the last look entry's values, as bits
-    uint32_t lookA = 0, lookB = 0;
-    bool incomplete = false;
+    Pen pen(p.m.screen, p.attrs.LineColor);
     bool skipping = false;  // looking for the next start entry
-    bool prevOk = false;
-    std::array<int, 2> prev{};
     for (;;) {
         if (index > last) {
             if (!mainList) break;
@@ -331,31 +397,14 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
         }
         switch (d.Code) {
         case dispcode::LineLook:
-            // Most objects repeat the look of the one before.
-            if (!lookRead || BitCast<uint32_t>(d.A) != lookA || BitCast<uint32_t>(d.B) != lookB) {
-                colour = Cint(d.A);
-                mask = static_cast<uint16_t>(Cint(d.B));
-                lookA = BitCast<uint32_t>(d.A);
-                lookB = BitCast<uint32_t>(d.B);
-                lookRead = true;
-            }
+            pen.Look(d.A, d.B);
             break;
-        case dispcode::MoveTo: {
-            const auto at = MapToPixel(s, d.A, d.B);
-            prevOk = at.has_value();
-            if (prevOk) prev = *at;
+        case dispcode::MoveTo:
+            pen.Move(d.A, d.B);
             break;
-        }
-        case dispcode::DrawTo: {
-            const auto at = MapToPixel(s, d.A, d.B);
-            if (prevOk && at)
-                DrawLine(s, prev[0], prev[1], (*at)[0], (*at)[1], colour, mask);
-            else
-                incomplete = true;
-            prevOk = at.has_value();
-            if (prevOk) prev = *at;
+        case dispcode::DrawTo:
+            pen.Draw(d.A, d.B);
             break;
-        }
         case dispcode::Layer:
             if (layerFilter == kReplayOneLayer && Cint(d.A) != p.regen.LayerShown) skipping = true;
             break;
@@ -366,7 +415,36 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
             break;
         }
     }
-    return incomplete;
+    return pen.incomplete;
+}
+
+// The dotted box of a regeneration extent, clipped to the rectangle shown.
+void DrawExtentBox(Screen& s, const PlaneRect& e, const PlaneRect& view) {
+    const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
+    const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
+    for (int i = 0; i < 4; ++i) {
+        float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
+        if (ClipSegment(view, x1, y1, x2, y2) == kClipRejected) continue;
+        const auto a = MapToPixel(s, x1, y1);
+        const auto b = MapToPixel(s, x2, y2);
+        if (a && b) DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
+    }
+}
+
+// What follows a replay of the main list in window w: the grid after a
+// full one, and the question when a line could not be drawn.
+void FinishReplay(DisplayContext& p, int w, int layerFilter, bool incomplete) {
+    if (layerFilter == kReplayAll) DrawGridAfterReplay(p, w);
+    if (!incomplete) return;
+    std::string answer;
+    {
+        ViewportScope full(p.m.screen, kWholeScreen);
+        answer = AskChoice(p, "Incomplete Redraw ! < Regen-New > < Continue >");
+    }
+    if (answer == "Regen-New") {
+        p.regen.RegenNewRequested = true;
+        RegenerateAroundCursor(p);
+    }
 }
 
 // The three windows after the current one in the order 1..4, cyclically,
@@ -436,7 +514,7 @@ void InstallDisplayPaging(DisplayContext& p) {
 int BuildDisplayList(DisplayContext& p, int w, int64_t from, const BuildOptions& options) {
     if (!ValidWindow(w)) return 0;
     InstallDisplayPaging(p);
-    return Build(p, w, from, options);
+    return Build(p, w, from, options, PlaneOf(WindowAt(p, w)));
 }
 
 void SelectWindowView(DisplayContext& p, int w) {
@@ -449,18 +527,7 @@ void SelectWindowView(DisplayContext& p, int w) {
 
 void DrawRegenExtent(DisplayContext& p, int w) {
     if (!ValidWindow(w)) return;
-    const PlaneRect e = p.regen.RegenExtent[static_cast<size_t>(w - 1)];
-    const PlaneRect view = PlaneOf(WindowAt(p, w));
-    const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
-    const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
-    Screen& s = p.m.screen;
-    for (int i = 0; i < 4; ++i) {
-        float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
-        if (ClipSegment(view, x1, y1, x2, y2) == kClipRejected) continue;
-        const auto a = MapToPixel(s, x1, y1);
-        const auto b = MapToPixel(s, x2, y2);
-        if (a && b) DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
-    }
+    DrawExtentBox(p.m.screen, p.regen.RegenExtent[static_cast<size_t>(w - 1)], PlaneOf(WindowAt(p, w)));
 }
 
 void ReplayDisplayList(DisplayContext& p, int w, int index, int page, int layerFilter) {
@@ -469,18 +536,7 @@ void ReplayDisplayList(DisplayContext& p, int w, int index, int page, int layerF
     rs.ReplayIndex = index;
     rs.ListPage = page;
     InstallDisplayPaging(p);
-    const bool incomplete = Replay(p, true, index, page, layerFilter);
-    if (layerFilter == kReplayAll) DrawGridAfterReplay(p, w);
-    if (!incomplete) return;
-    std::string answer;
-    {
-        ViewportScope full(p.m.screen, kWholeScreen);
-        answer = AskChoice(p, "Incomplete Redraw ! < Regen-New > < Continue >");
-    }
-    if (answer == "Regen-New") {
-        rs.RegenNewRequested = true;
-        RegenerateAroundCursor(p);
-    }
+    FinishReplay(p, w, layerFilter, Replay(p, true, index, page, layerFilter));
 }
 
 bool ReplayAuxList(DisplayContext& p, int, int index) { return !Replay(p, false, index, 0, kReplayUpdate); }
@@ -499,31 +555,37 @@ void Regenerate(DisplayContext& p, int w, DataOutcome* read) {
     }
     if (win.Projection == kPerspective) win.RegenCenter = ws.CurrentPoint;
     const ViewTransform t = MakeViewTransform(ViewParamsOf(win));
-    ProjectedPoint c = ProjectPoint(t, ws.CurrentPoint);
-    // The list covers the rectangle of RegenZoom around the centre ...
+    const ProjectedPoint c = ProjectPoint(t, ws.CurrentPoint);
+    // The list covers the rectangle of RegenZoom around the centre, and the
+    // screen shows the rectangle of Zoom around the same centre.
     CentreRectangle(win, ws.Limits, c.x, c.y, win.RegenZoom);
-    rs.RegenExtent[static_cast<size_t>(w - 1)] = PlaneOf(win);
+    const PlaneRect listed = PlaneOf(win);
+    rs.RegenExtent[static_cast<size_t>(w - 1)] = listed;
+    CentreRectangle(win, ws.Limits, c.x, c.y, win.Zoom);
 
     rs.ReplayIndex = 0;
     rs.ListPage = 0;
     ForgetDisplayPages(rs.Pages, p.tables.DisplayList);
     p.tables.DisplayList.SurfCount = 0;
     Screen& s = p.m.screen;
-    ViewportScope keep(s, win.PortX1, win.PortY1, win.PortX2, win.PortY2);
+    ViewportScope keep(s);
+    SelectWindowView(p, w);
     ClearViewport(s);
+    DrawExtentBox(s, listed, PlaneOf(win));
 
+    // The pieces are drawn as they are listed, in the order a replay of the
+    // list draws them, so the list is not read back.
     PushPrompt(p, "Regenerating...");
     BuildOptions options;
     options.Read = read;
-    const int err = Build(p, w, p.drawing.RecordStart, options);
+    Pen pen(s, p.attrs.LineColor);
+    const int err = Build(p, w, p.drawing.RecordStart, options, listed, &pen);
 
-    // ... and the screen shows the rectangle of Zoom around the same centre.
-    c = ProjectPoint(t, ws.CurrentPoint);
-    CentreRectangle(win, ws.Limits, c.x, c.y, win.Zoom);
     RedrawTitleBar(p, w);
-    SelectWindowView(p, w);
-    DrawRegenExtent(p, w);
-    ReplayDisplayList(p, w, 0, 0, kReplayAll);
+    rs.LayerFilter = kReplayAll;
+    rs.ReplayIndex = 0;
+    rs.ListPage = 0;
+    FinishReplay(p, w, kReplayAll, pen.incomplete);
     PopPrompt(p);
     // A damaged drawing shows what lies before the damage, then says so.
     if (err != 0 && !read) ReportFileError(p, err);
@@ -584,7 +646,7 @@ void UpdateWindows(DisplayContext& p, int64_t position, int index, int page) {
         list.SurfCount = surfaces;
         rs.ReplayIndex = index;
         rs.ListPage = page;
-        const int err = Build(p, w, position, {});
+        const int err = Build(p, w, position, {}, PlaneOf(WindowAt(p, w)));
         if (firstErr == 0) firstErr = err;
         SelectWindowView(p, w);
         ReplayDisplayList(p, w, index, page, kReplayUpdate);

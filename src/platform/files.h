@@ -19,6 +19,7 @@
 // An unmapped drive letter is also a bad name (64). No function here throws.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -202,6 +203,14 @@ public:
         int64_t off = pos - 1;
         if (off >= rbufPos_ && off + int64_t(n) <= rbufPos_ + int64_t(rbufLen_)) return rbuf_.get() + (off - rbufPos_);
         return ViewSlow(pos, n);
+    }
+    // The same view of at least n bytes, with `avail` set to how many bytes
+    // from pos the read cache holds (never past the end of the file), so
+    // that a reader can take several values without asking again.
+    const uint8_t* ViewFrom(int64_t pos, size_t n, size_t& avail) {
+        const uint8_t* v = View(pos, n);
+        if (v) avail = static_cast<size_t>(std::min(rbufPos_ + int64_t(rbufLen_), length_) - (pos - 1));
+        return v;
     }
     // Writes n bytes at a 1-based position (at the end in Append mode).
     int Write(int64_t pos, const void* buf, size_t n) {

@@ -89,14 +89,14 @@ TEST(LargeDrawing, LoadedPicturesAreTheSameWithPagesInMemoryOrInFiles) {
         // and the picture does not change.
         p.m.listMemory = 0;
         r.Load();
-        EXPECT_EQ(r.PageFiles(), 7);
+        EXPECT_EQ(r.PageFiles(), 6);
         EXPECT_EQ(Checksum(p.m.screen), inMemory);
 
         // Three pages' worth: the first pages stay, the rest spill.
         p.m.listMemory = 3 * kDisplayPageMemory;
         RemovePageFiles(p);
         r.Load();
-        EXPECT_EQ(r.PageFiles(), 5);
+        EXPECT_EQ(r.PageFiles(), 4);
         Redraw(p, 1);
         EXPECT_EQ(Checksum(p.m.screen), inMemory);
         RemovePageFiles(p);
@@ -110,7 +110,7 @@ TEST(LargeDrawing, LoadedPicturesAreTheSameWithPagesInMemoryOrInFiles) {
         p.m.listMemory = 0;
         r.Load();
         EXPECT_EQ(r.PageFiles(), 0);
-        EXPECT_EQ(r.PageFiles(r.dir + "/REDRAW"), 7);
+        EXPECT_EQ(r.PageFiles(r.dir + "/REDRAW"), 6);
         EXPECT_EQ(Checksum(p.m.screen), inMemory);
         RemovePageFiles(p);
         EXPECT_EQ(r.PageFiles(r.dir + "/REDRAW"), 0);

@@ -219,17 +219,28 @@ TEST(Paging, LongListSpillsToPageFilesAndReplaysAcrossTheBoundary) {
     AddObject(p, {pts});
     RegenerateWindow1(p);
 
+    // The regeneration draws as it lists: the page it ends on stays the
+    // page worked on, and nothing is read back.
     const DisplayList& list = p.tables.DisplayList;
     EXPECT_EQ(list.ElemPages, 1);
     EXPECT_EQ(list.ElemCount, 6);
     EXPECT_EQ(list.LoadedPage, 1);
     EXPECT_EQ(Show(list.Entries[0]), "8 3 3");
+    EXPECT_TRUE(fs::exists(r.dir + "/pag0.2df"));
+    EXPECT_FALSE(fs::exists(r.dir + "/pag1.2df"));
+    const int lit = CountColour(p, 14);
+    EXPECT_GT(lit, 100);
+
+    // A redraw replays page 0 from its file and page 1 from memory, and
+    // draws the same.
+    Redraw(p, 1);
+    EXPECT_EQ(CountColour(p, 14), lit);
+    EXPECT_EQ(list.LoadedPage, 1);
     for (const char* name : {"pag0.2df", "pag1.2df"})
         EXPECT_EQ(fs::file_size(r.dir + "/" + name), 65510u) << name;
     const std::string page0 = r.Text("pag0.2df");
     EXPECT_EQ(Show(DecodeDisplayEntry(reinterpret_cast<const uint8_t*>(page0.data()) + 6550 * 10)),
               "8 -1 -1");
-    EXPECT_GT(CountColour(p, 14), 100);
 
     RemovePageFiles(p);
     EXPECT_FALSE(fs::exists(r.dir + "/pag0.2df"));
@@ -237,8 +248,8 @@ TEST(Paging, LongListSpillsToPageFilesAndReplaysAcrossTheBoundary) {
 }
 
 TEST(Paging, PagesThatCannotBeWrittenStayInMemory) {
-    // Three page changes (building, and there and back in the replay), each
-    // reported.
+    // The page change of the building, then the two of a redraw (there and
+    // back), each reported.
     Rig r("text $D/msg.txt\nkey Enter\nkey Enter\nkey Enter\n");
     Program& p = r.p;
     p.cfg.RedrawOptSwitch() = "On ";
@@ -249,7 +260,10 @@ TEST(Paging, PagesThatCannotBeWrittenStayInMemory) {
     AddObject(p, {pts});
     RegenerateWindow1(p);
     EXPECT_NE(r.Text("msg.txt").find("File error ! #76 < Continue >"), std::string::npos);
-    EXPECT_GT(CountColour(p, 14), 100);
+    const int lit = CountColour(p, 14);
+    EXPECT_GT(lit, 100);
+    Redraw(p, 1);
+    EXPECT_EQ(CountColour(p, 14), lit);
     EXPECT_EQ(p.tables.DisplayList.ElemPages, 1);
 }
 
