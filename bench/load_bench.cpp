@@ -28,6 +28,7 @@
 // reads the file once: the regeneration's walk also judges the data.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -313,6 +314,13 @@ BENCHMARK(BM_LoadShortAgainstFloor)->Unit(benchmark::kMillisecond)->Iterations(5
 // otherwise the budget in MB, as --list-memory gives it.
 void BM_LoadLargeGridAgainstFloor(benchmark::State& state) {
     LoadDrawingFixture& d = LargeGridDrawing();
+    // The pages an earlier run kept are given back, so that the memory
+    // figures are this budget's own.
+    RegenState& rs = d.p->regen;
+    ForgetDisplayPages(rs.Pages, d.p->tables.DisplayList);
+    rs.Pages.Spare.clear();
+    rs.Pages.Spare.shrink_to_fit();
+    malloc_trim(0);
     const int64_t mb = state.range(0);
     d.p->m.listMemory =
         ListMemoryBudget(mb > 0 ? std::optional<int64_t>(mb) : std::nullopt, QueryMemory().freeMemory);
