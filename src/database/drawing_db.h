@@ -107,12 +107,16 @@ inline constexpr int16_t DrawTo = 8;
 inline constexpr int16_t SkipObject = 9;
 }  // namespace dispcode
 
-// 10 bytes when written to a page file: Code i16, A f32, B f32.
-struct DisplayEntry {
+// 10 bytes when written to a page file: Code i16, A f32, B f32. Held in
+// memory the same 10 bytes, without padding: a large drawing's list is
+// hundreds of MB, and a regeneration or a replay runs at the speed it can
+// be written and read.
+struct __attribute__((packed)) DisplayEntry {
     int16_t Code = 0;
     float A = 0, B = 0;
 };
 inline constexpr int kDisplayEntryBytes = 10;
+static_assert(sizeof(DisplayEntry) == kDisplayEntryBytes);
 
 void EncodeDisplayEntry(const DisplayEntry& e, uint8_t* out);
 DisplayEntry DecodeDisplayEntry(const uint8_t* in);
