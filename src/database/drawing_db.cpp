@@ -1,6 +1,8 @@
 #include "database/drawing_db.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace tess {
 
@@ -14,16 +16,31 @@ DisplayEntry DecodeDisplayEntry(const uint8_t* in) {
     return {lebytes::GetI16(in), lebytes::GetF32(in + 2), lebytes::GetF32(in + 6)};
 }
 
+// On a little-endian machine an entry in memory is already its 10 bytes on
+// disk, so a page goes to and from its block in one copy.
+constexpr bool kEntriesAsOnDisk = std::endian::native == std::endian::little;
+
+void EncodeDisplayEntries(const DisplayEntry* entries, size_t n, uint8_t* out) {
+    if constexpr (kEntriesAsOnDisk) {
+        if (n > 0) std::memcpy(out, entries, n * kDisplayEntryBytes);
+    } else {
+        for (size_t i = 0; i < n; ++i) EncodeDisplayEntry(entries[i], out + i * kDisplayEntryBytes);
+    }
+}
+
 std::vector<uint8_t> EncodeDisplayPage(const DisplayList& list) {
     std::vector<uint8_t> block(static_cast<size_t>(kDisplayPageEntries) * kDisplayEntryBytes);
-    for (int i = 0; i < kDisplayPageEntries; ++i)
-        EncodeDisplayEntry(list.Entries[i], block.data() + static_cast<size_t>(i) * kDisplayEntryBytes);
+    EncodeDisplayEntries(list.Entries.data(), static_cast<size_t>(kDisplayPageEntries), block.data());
     return block;
 }
 
 void DecodeDisplayPage(const uint8_t* block, size_t bytes, DisplayList& list) {
     size_t n = std::min<size_t>(bytes / kDisplayEntryBytes, kDisplayPageEntries);
-    for (size_t i = 0; i < n; ++i) list.Entries[i] = DecodeDisplayEntry(block + i * kDisplayEntryBytes);
+    if constexpr (kEntriesAsOnDisk) {
+        if (n > 0) std::memcpy(list.Entries.data(), block, n * kDisplayEntryBytes);
+    } else {
+        for (size_t i = 0; i < n; ++i) list.Entries[i] = DecodeDisplayEntry(block + i * kDisplayEntryBytes);
+    }
 }
 
 void SetDirEntry(DirEntries& d, int index, std::string_view name) {

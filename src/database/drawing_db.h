@@ -119,6 +119,8 @@ inline constexpr int kDisplayEntryBytes = 10;
 static_assert(sizeof(DisplayEntry) == kDisplayEntryBytes);
 
 void EncodeDisplayEntry(const DisplayEntry& e, uint8_t* out);
+// n entries one after the other, 10 bytes each.
+void EncodeDisplayEntries(const DisplayEntry* entries, size_t n, uint8_t* out);
 DisplayEntry DecodeDisplayEntry(const uint8_t* in);
 
 // One page of the display list (index 0..6550). Pages other than the one in

@@ -79,8 +79,7 @@ int StorePage(DisplayPages& pages, const DosFileSystem& fs, const std::string& d
     int err = PagePath(pages, fs, dir, page, path);
     if (err == 0) {
         pages.Block.resize(kPageBytes);
-        for (size_t i = 0; i < static_cast<size_t>(kDisplayPageEntries); ++i)
-            EncodeDisplayEntry(list.Entries[i], pages.Block.data() + i * kDisplayEntryBytes);
+        EncodeDisplayEntries(list.Entries.data(), static_cast<size_t>(kDisplayPageEntries), pages.Block.data());
         HostFile f;
         // Overwritten in place, never emptied first: every copy of a page has
         // the same size, and emptying a file makes the system push it to disk
