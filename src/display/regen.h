@@ -3,8 +3,10 @@
 // Regeneration reads the drawing file from its first record, projects and
 // clips every point through one window's view and stores the visible pieces
 // as view-plane move and draw entries in the DisplayList, paging it to page
-// files beyond 6550 entries. A redraw clears the viewport and plays the list
-// back through the window's present view-plane rectangle.
+// files beyond 6550 entries; it draws each piece as it lists it, so the
+// picture is the list's replay without reading the list back. A redraw
+// clears the viewport and plays the list back through the window's present
+// view-plane rectangle.
 //
 // Entries per object: 1 start (A = 33 - header code, B = header position),
 // 5 reference point, 4 line colour and style, 2 fill colours, 3 layer and
