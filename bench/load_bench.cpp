@@ -225,13 +225,7 @@ struct Floor {
         ClearViewport(screen);
         SetWorldMapping(screen, win.PlaneX1, win.PlaneY1, win.PlaneX2, win.PlaneY2);
         // The regeneration extent's dotted box, which lies on the window's edge.
-        const float xs[5] = {r.PlaneX1, r.PlaneX2, r.PlaneX2, r.PlaneX1, r.PlaneX1};
-        const float ys[5] = {r.PlaneY1, r.PlaneY1, r.PlaneY2, r.PlaneY2, r.PlaneY1};
-        for (int i = 0; i < 4; ++i) {
-            const auto a = MapToPixel(screen, xs[i], ys[i]);
-            const auto b = MapToPixel(screen, xs[i + 1], ys[i + 1]);
-            DrawLine(screen, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
-        }
+        DrawExtentBox(screen, r, r);
         std::array<int, 2> last{};
         for (const FloorEntry& e : entries) {
             if (e.code == 4) {
@@ -360,16 +354,7 @@ void BM_ZoomAgainstRasterFloor(benchmark::State& state) {
         ViewportScope keep(floorScreen, w.PortX1, w.PortY1, w.PortX2, w.PortY2);
         ClearViewport(floorScreen);
         SetWorldMapping(floorScreen, r.PlaneX1, r.PlaneY1, r.PlaneX2, r.PlaneY2);
-        const PlaneRect e = p.regen.RegenExtent[0];
-        const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
-        const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
-        for (int i = 0; i < 4; ++i) {
-            float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
-            if (ClipSegment(r, x1, y1, x2, y2) == kClipRejected) continue;
-            const auto a = MapToPixel(floorScreen, x1, y1);
-            const auto b = MapToPixel(floorScreen, x2, y2);
-            if (a && b) DrawLine(floorScreen, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
-        }
+        DrawExtentBox(floorScreen, p.regen.RegenExtent[0], r);
         int colour = 0;
         std::array<int, 2> last{};
         for (const DisplayEntry& f : flat) {

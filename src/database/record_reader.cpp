@@ -24,6 +24,16 @@ Point3 PointAt(const uint8_t* p) {
     return {lebytes::GetF32(p), lebytes::GetF32(p + 4), lebytes::GetF32(p + 8)};
 }
 
+// A header's reference point and look, from its bytes after the code.
+void TakeLook(DbRecord& rec, const uint8_t* h) {
+    rec.ref = PointAt(h + 6);
+    rec.LineColor = lebytes::GetI16(h + 18);
+    rec.LineStyle = lebytes::GetI16(h + 20);
+    rec.FillColor = lebytes::GetI16(h + 22);
+    rec.FillColor2 = lebytes::GetI16(h + 24);
+    rec.FillPattern = lebytes::GetI16(h + 26);
+}
+
 void TakePoints(RecordReader& r, DbRecord& rec, const uint8_t* bytes) {
     rec.points.clear();
     rec.pointBytes = nullptr;
@@ -140,12 +150,7 @@ bool TakeInPlace(RecordReader& r, DbRecord& rec, const uint8_t* v, size_t avail,
         rec.kind = RecordKind::Header;
         rec.link = lebytes::GetI32(h);
         rec.layer = layer;
-        rec.ref = PointAt(h + 6);
-        rec.LineColor = lebytes::GetI16(h + 18);
-        rec.LineStyle = lebytes::GetI16(h + 20);
-        rec.FillColor = lebytes::GetI16(h + 22);
-        rec.FillColor2 = lebytes::GetI16(h + 24);
-        rec.FillPattern = lebytes::GetI16(h + 26);
+        TakeLook(rec, h);
         r.lastHeader = at;
         r.adoptable = code == reccode::HeaderBuilding;
         break;
@@ -236,12 +241,7 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
                     continue;
                 }
             }
-            rec.ref = PointAt(h + 6);
-            rec.LineColor = lebytes::GetI16(h + 18);
-            rec.LineStyle = lebytes::GetI16(h + 20);
-            rec.FillColor = lebytes::GetI16(h + 22);
-            rec.FillColor2 = lebytes::GetI16(h + 24);
-            rec.FillPattern = lebytes::GetI16(h + 26);
+            TakeLook(rec, h);
             break;
         }
 

@@ -418,19 +418,6 @@ bool Replay(DisplayContext& p, bool mainList, int index, int page, int layerFilt
     return pen.incomplete;
 }
 
-// The dotted box of a regeneration extent, clipped to the rectangle shown.
-void DrawExtentBox(Screen& s, const PlaneRect& e, const PlaneRect& view) {
-    const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
-    const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
-    for (int i = 0; i < 4; ++i) {
-        float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
-        if (ClipSegment(view, x1, y1, x2, y2) == kClipRejected) continue;
-        const auto a = MapToPixel(s, x1, y1);
-        const auto b = MapToPixel(s, x2, y2);
-        if (a && b) DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
-    }
-}
-
 // What follows a replay of the main list in window w: the grid after a
 // full one, and the question when a line could not be drawn.
 void FinishReplay(DisplayContext& p, int w, int layerFilter, bool incomplete) {
@@ -523,6 +510,18 @@ void SelectWindowView(DisplayContext& p, int w) {
     Screen& s = p.m.screen;
     SetViewport(s, win.PortX1, win.PortY1, win.PortX2, win.PortY2);
     SetWorldMapping(s, win.PlaneX1, win.PlaneY1, win.PlaneX2, win.PlaneY2);
+}
+
+void DrawExtentBox(Screen& s, const PlaneRect& e, const PlaneRect& view) {
+    const float xs[5] = {e.PlaneX1, e.PlaneX2, e.PlaneX2, e.PlaneX1, e.PlaneX1};
+    const float ys[5] = {e.PlaneY1, e.PlaneY1, e.PlaneY2, e.PlaneY2, e.PlaneY1};
+    for (int i = 0; i < 4; ++i) {
+        float x1 = xs[i], y1 = ys[i], x2 = xs[i + 1], y2 = ys[i + 1];
+        if (ClipSegment(view, x1, y1, x2, y2) == kClipRejected) continue;
+        const auto a = MapToPixel(s, x1, y1);
+        const auto b = MapToPixel(s, x2, y2);
+        if (a && b) DrawLine(s, (*a)[0], (*a)[1], (*b)[0], (*b)[1], 15, 0x5555);
+    }
 }
 
 void DrawRegenExtent(DisplayContext& p, int w) {

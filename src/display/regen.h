@@ -26,6 +26,7 @@ namespace tess {
 
 struct DataOutcome;
 struct DisplayContext;
+struct Screen;
 
 // Entry limit of a normal regeneration (never reached); the view-aim
 // preview lowers it to the drag level.
@@ -104,6 +105,9 @@ void SelectWindowView(DisplayContext& p, int w);
 // The dotted box (0x5555, colour 15) of w's RegenExtent, clipped to its
 // present rectangle. Window w must be selected.
 void DrawRegenExtent(DisplayContext& p, int w);
+// The same box of an extent `e` through the selected viewport and mapping,
+// clipped to the rectangle `view` they show.
+void DrawExtentBox(Screen& s, const PlaneRect& e, const PlaneRect& view);
 // Plays the main list back in window w (which must be selected) from index
 // of page with a LayerFilter. Lines whose pixels do not fit 16 bits are not
 // drawn; afterwards "Incomplete Redraw ! < Regen-New > < Continue >" is asked
