@@ -84,6 +84,10 @@ TEST(LargeDrawing, LoadedPicturesAreTheSameWithPagesInMemoryOrInFiles) {
         EXPECT_EQ(r.PageFiles(), 0) << "within the budget the pages stay in memory";
         const uint64_t inMemory = Checksum(p.m.screen);
         EXPECT_EQ(inMemory, c.picture) << std::hex << inMemory;
+        // The regeneration drew while it listed: a replay of the list draws
+        // the same picture.
+        Redraw(p, 1);
+        EXPECT_EQ(Checksum(p.m.screen), inMemory);
 
         // Without memory for pages every page but the last goes to its file,
         // and the picture does not change.
