@@ -286,13 +286,19 @@ TEST(Paging, ObjectWriterAppendsAcrossAPageThroughThePaging) {
 }
 
 TEST(Replay, OverflowingPixelsAskForARegenerationAtThePresentZoom) {
+    // A redraw, and a regeneration (which draws while it lists), of a list
+    // that covers a million times what the window shows.
     struct Case {
         const char* answer;
         float regenZoom;
+        bool regenerate;
     };
-    const Case cases[] = {{"key Right\nkey Enter\n", 1}, {"key Enter\n", 1e6f}};
+    const Case cases[] = {{"key Right\nkey Enter\n", 1, false},
+                          {"key Enter\n", 1e6f, false},
+                          {"key Right\nkey Enter\n", 1, true},
+                          {"key Enter\n", 1e6f, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(std::string(c.answer) + (c.regenerate ? " regenerate" : " redraw"));
         Rig r(std::string("text $D/msg.txt\n") + c.answer);
         Program& p = r.p;
         AddObject(p, {{{0, -20, 0}, {0, 20, 0}}});
@@ -304,7 +310,10 @@ TEST(Replay, OverflowingPixelsAskForARegenerationAtThePresentZoom) {
         w.PlaneX2 /= 1e6f;
         w.PlaneY1 /= 1e6f;
         w.PlaneY2 /= 1e6f;
-        Redraw(p, 1);
+        if (c.regenerate)
+            RegenerateWindow1(p);
+        else
+            Redraw(p, 1);
         EXPECT_NE(r.Text("msg.txt").find("Incomplete Redraw ! < Regen-New > < Continue >"),
                   std::string::npos);
         EXPECT_EQ(w.RegenZoom, c.regenZoom);
