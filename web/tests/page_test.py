@@ -250,9 +250,38 @@ def case_svg(args, page, work):
     assert svg == (native / 'first.svg').read_bytes(), 'the page\'s SVG differs from the desktop program\'s'
 
 
+def case_files(args, page, work):
+    # A drawing served beside the page is fetched into the script's drive C:
+    # (&files=) and loaded there through File, Load: the page shows it as
+    # the headless program does.
+    native = work / 'native'
+    native.mkdir()
+    assert headless_run(args, native, str(pathlib.Path(args.source) / 'docs/quickstart/quickstart.tss'),
+                        samples_of(args)) == 0
+    loaded = work / 'loaded'
+    loaded.mkdir()
+    for name in ('FIRST.gvf', 'FIRST.lyr'):
+        shutil.copy(native / name, page.root / name)
+        shutil.copy(native / name, loaded / name)
+    script = ('key Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n'  # sign-on, VGA, sign-on
+              'key L\nkey Enter\nkey Enter\nkey Enter\nwait 1\nshot loaded.png\n'  # File, Load, Drawing, FIRST
+              'key Q\nkey Enter\nkey Y\nkey Enter\n')  # File, Quit, Yes
+    (page.root / 'load.tss').write_text(script)
+    (loaded / 'load.tss').write_text(script)
+    code = headless_run(args, loaded, 'load.tss', [])
+    page.open('?script=load.tss&files=FIRST.gvf,FIRST.lyr')
+    assert page.wait_exit() == code, 'the page ended the script otherwise than the headless program'
+    want = decode_png((loaded / 'loaded.png').read_bytes())
+    assert decode_png(page.read('/c/loaded.png')) == want, 'the loaded drawing looks otherwise in the page'
+    # The picture is the drawing's: its yellow lines are there (below the
+    # menu bar, which is yellow too).
+    _, _, rows = want
+    assert sum(row.count((255, 255, 85)) for row in rows[20:]) > 400, 'the loaded drawing shows no lines'
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('case', choices=['quickstart', 'reload', 'svg'])
+    parser.add_argument('case', choices=['quickstart', 'reload', 'svg', 'files'])
     parser.add_argument('--web', required=True)
     parser.add_argument('--tessarine', required=True)
     parser.add_argument('--source', required=True)
