@@ -248,6 +248,13 @@ def case_svg(args, page, work):
     out.write_bytes(svg)
     subprocess.run(['xmllint', '--noout', str(out)], check=True)
     assert svg == (native / 'first.svg').read_bytes(), 'the page\'s SVG differs from the desktop program\'s'
+    # A PNG is made by the browser's encoder: the same pixels, other bytes.
+    subprocess.run([args.tessarine, '--export', 'FIRST.gvf', '--format', 'png', '--out', 'first.png'],
+                   cwd=native, check=True, timeout=120)
+    page.open('?export=FIRST.gvf&format=png')
+    assert page.wait_exit() == 0, 'the PNG export failed in the page'
+    assert decode_png(page.read('/c/FIRST.png')) == decode_png((native / 'first.png').read_bytes()), \
+        'the page\'s PNG shows other pixels than the desktop program\'s'
 
 
 def case_files(args, page, work):
