@@ -20,32 +20,6 @@ bool LinkUsable(const BinFile& f, int64_t recordPos, int32_t link) {
     return link >= recordPos + kElementHeaderBytes && int64_t{link} + 1 <= f.Length();
 }
 
-Point3 PointAt(const uint8_t* p) {
-    return {lebytes::GetF32(p), lebytes::GetF32(p + 4), lebytes::GetF32(p + 8)};
-}
-
-// A header's reference point and look, from its bytes after the code.
-void TakeLook(DbRecord& rec, const uint8_t* h) {
-    rec.ref = PointAt(h + 6);
-    rec.LineColor = lebytes::GetI16(h + 18);
-    rec.LineStyle = lebytes::GetI16(h + 20);
-    rec.FillColor = lebytes::GetI16(h + 22);
-    rec.FillColor2 = lebytes::GetI16(h + 24);
-    rec.FillPattern = lebytes::GetI16(h + 26);
-}
-
-void TakePoints(RecordReader& r, DbRecord& rec, const uint8_t* bytes) {
-    rec.points.clear();
-    rec.pointBytes = nullptr;
-    if (!r.readPoints) return;
-    if (r.rawPoints) {
-        rec.pointBytes = bytes;
-        return;
-    }
-    rec.points.resize(static_cast<size_t>(rec.n));
-    for (int i = 0; i < rec.n; ++i) rec.points[static_cast<size_t>(i)] = RawPoint(bytes, i);
-}
-
 // Body records: code, n, fixed fields, n points, n, code. The file is
 // positioned after the code.
 bool ReadBody(RecordReader& r, DbRecord& rec) {
@@ -67,11 +41,11 @@ bool ReadBody(RecordReader& r, DbRecord& rec) {
         if (rec.code == reccode::Curve)
             rec.curveParam = lebytes::GetI16(v + 4);
         else if (rec.code == reccode::Arc)
-            rec.centre = PointAt(v + 4);
+            rec.centre = recordread::PointAt(v + 4);
         const uint8_t* tail = v + 4 + extra + pointBytes;
         if (lebytes::GetI16(tail) != n || lebytes::GetI16(tail + 2) != rec.code)
             return Stop(r, dberr::Damaged, at);
-        TakePoints(r, rec, v + 4 + extra);
+        recordread::TakePoints(r, rec, v + 4 + extra);
         f.Seek(at + total);
         return true;
     }
@@ -81,7 +55,7 @@ bool ReadBody(RecordReader& r, DbRecord& rec) {
     } else if (rec.code == reccode::Arc) {
         uint8_t fixed[16];
         f.ReadInto(fixed, sizeof fixed);
-        rec.centre = PointAt(fixed);
+        rec.centre = recordread::PointAt(fixed);
     }
     rec.points.clear();
     rec.pointBytes = nullptr;
@@ -95,7 +69,7 @@ bool ReadBody(RecordReader& r, DbRecord& rec) {
     const int16_t tailCode = f.ReadI16();
     if (f.error) return Stop(r, f.error, at);
     if (tailN != n || tailCode != rec.code) return Stop(r, dberr::Damaged, at);
-    TakePoints(r, rec, r.buf.data());
+    recordread::TakePoints(r, rec, r.buf.data());
     return true;
 }
 
@@ -110,70 +84,6 @@ const uint8_t* Fixed(BinFile& f, int64_t at, uint8_t* copy, size_t bytes) {
     return f.ReadInto(copy, bytes) ? copy : nullptr;
 }
 
-// The records a drawing is mostly made of, taken straight from the file's
-// read cache when they lie in it whole and are sound: true when the record
-// was taken (rec and the reader stand as the long way leaves them), false
-// to read it the long way, which also finds and reports any fault. Objects
-// on hidden layers and deleted objects always go the long way.
-bool TakeInPlace(RecordReader& r, DbRecord& rec, const uint8_t* v, size_t avail, int64_t at) {
-    const int16_t code = lebytes::GetI16(v);
-    size_t size = 0;
-    switch (code) {
-    case reccode::Polyline:
-    case reccode::Curve:
-    case reccode::Arc: {
-        if (avail < 4) return false;
-        const int n = lebytes::GetI16(v + 2);
-        if (n < 0) return false;
-        const size_t extra = code == reccode::Curve ? 2 : code == reccode::Arc ? 16 : 0;
-        size = 4 + extra + static_cast<size_t>(kPointBytes) * static_cast<size_t>(n) + 4;
-        if (avail < size) return false;
-        const uint8_t* tail = v + size - 4;
-        if (lebytes::GetI16(tail) != n || lebytes::GetI16(tail + 2) != code) return false;
-        rec.kind = RecordKind::Body;
-        rec.n = n;
-        if (code == reccode::Curve)
-            rec.curveParam = lebytes::GetI16(v + 4);
-        else if (code == reccode::Arc)
-            rec.centre = PointAt(v + 4);
-        TakePoints(r, rec, v + 4 + extra);
-        break;
-    }
-    case reccode::HeaderClosed:
-    case reccode::HeaderOpen:
-    case reccode::HeaderBuilding: {
-        size = kElementHeaderBytes;
-        if (avail < size) return false;
-        const uint8_t* h = v + 2;
-        const int16_t layer = lebytes::GetI16(h + 4);
-        if (r.hideLayers && code != reccode::HeaderBuilding && LayerHidden(*r.hideLayers, layer)) return false;
-        rec.kind = RecordKind::Header;
-        rec.link = lebytes::GetI32(h);
-        rec.layer = layer;
-        TakeLook(rec, h);
-        r.lastHeader = at;
-        r.adoptable = code == reccode::HeaderBuilding;
-        break;
-    }
-    case reccode::EndClosed:
-    case reccode::EndOpen:
-        size = kElementEndBytes;
-        if (avail < size || lebytes::GetI16(v + 6) != code) return false;
-        rec.kind = RecordKind::ElementEnd;
-        rec.headerPos = lebytes::GetI32(v + 2);
-        r.adoptable = false;
-        break;
-    default:
-        return false;
-    }
-    rec.code = code;
-    rec.pos = at;
-    r.pos = at + static_cast<int64_t>(size);
-    rec.next = r.pos;
-    r.file->Seek(r.pos);
-    return true;
-}
-
 }  // namespace
 
 RecordReader StartReading(BinFile& file, int64_t from) {
@@ -183,7 +93,7 @@ RecordReader StartReading(BinFile& file, int64_t from) {
     return r;
 }
 
-bool NextRecord(RecordReader& r, DbRecord& rec) {
+bool NextRecordLongWay(RecordReader& r, DbRecord& rec) {
     if (r.error || !r.file) return false;
     BinFile& f = *r.file;
     f.ClearError();
@@ -192,7 +102,7 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
         if (r.hiddenHeader == 0) {
             size_t avail = 0;
             const uint8_t* v = f.ViewFrom(at, 2, avail);
-            if (v && TakeInPlace(r, rec, v, avail, at)) return true;
+            if (v && recordread::TakeInPlace(r, rec, v, avail, at)) return true;
         }
         f.Seek(at);
         if (!f.Fits(2)) return Stop(r, dberr::Truncated, at);
@@ -241,7 +151,7 @@ bool NextRecord(RecordReader& r, DbRecord& rec) {
                     continue;
                 }
             }
-            TakeLook(rec, h);
+            recordread::TakeLook(rec, h);
             break;
         }
 

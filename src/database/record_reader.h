@@ -125,9 +125,115 @@ inline Point3 RawPoint(const uint8_t* bytes, int k) {
 // The program never writes such a point; a file made elsewhere may hold one.
 int64_t FirstNonFiniteRecord(BinFile& f, int64_t from = kFirstRecordPos);
 
+// The record reading's parts that a reading loop inlines.
+namespace recordread {
+
+inline Point3 PointAt(const uint8_t* p) {
+    return {lebytes::GetF32(p), lebytes::GetF32(p + 4), lebytes::GetF32(p + 8)};
+}
+
+// A header's reference point and look, from its bytes after the code.
+inline void TakeLook(DbRecord& rec, const uint8_t* h) {
+    rec.ref = PointAt(h + 6);
+    rec.LineColor = lebytes::GetI16(h + 18);
+    rec.LineStyle = lebytes::GetI16(h + 20);
+    rec.FillColor = lebytes::GetI16(h + 22);
+    rec.FillColor2 = lebytes::GetI16(h + 24);
+    rec.FillPattern = lebytes::GetI16(h + 26);
+}
+
+inline void TakePoints(RecordReader& r, DbRecord& rec, const uint8_t* bytes) {
+    rec.points.clear();
+    rec.pointBytes = nullptr;
+    if (!r.readPoints) return;
+    if (r.rawPoints) {
+        rec.pointBytes = bytes;
+        return;
+    }
+    rec.points.resize(static_cast<size_t>(rec.n));
+    for (int i = 0; i < rec.n; ++i) rec.points[static_cast<size_t>(i)] = RawPoint(bytes, i);
+}
+
+// The records a drawing is mostly made of, taken straight from the file's
+// read cache when they lie in it whole and are sound: true when the record
+// was taken (rec and the reader stand as the long way leaves them), false
+// to read it the long way, which also finds and reports any fault. Objects
+// on hidden layers and deleted objects always go the long way.
+inline bool TakeInPlace(RecordReader& r, DbRecord& rec, const uint8_t* v, size_t avail, int64_t at) {
+    const int16_t code = lebytes::GetI16(v);
+    size_t size = 0;
+    switch (code) {
+    case reccode::Polyline:
+    case reccode::Curve:
+    case reccode::Arc: {
+        if (avail < 4) return false;
+        const int n = lebytes::GetI16(v + 2);
+        if (n < 0) return false;
+        const size_t extra = code == reccode::Curve ? 2 : code == reccode::Arc ? 16 : 0;
+        size = 4 + extra + static_cast<size_t>(kPointBytes) * static_cast<size_t>(n) + 4;
+        if (avail < size) return false;
+        const uint8_t* tail = v + size - 4;
+        if (lebytes::GetI16(tail) != n || lebytes::GetI16(tail + 2) != code) return false;
+        rec.kind = RecordKind::Body;
+        rec.n = n;
+        if (code == reccode::Curve)
+            rec.curveParam = lebytes::GetI16(v + 4);
+        else if (code == reccode::Arc)
+            rec.centre = PointAt(v + 4);
+        TakePoints(r, rec, v + 4 + extra);
+        break;
+    }
+    case reccode::HeaderClosed:
+    case reccode::HeaderOpen:
+    case reccode::HeaderBuilding: {
+        size = kElementHeaderBytes;
+        if (avail < size) return false;
+        const uint8_t* h = v + 2;
+        const int16_t layer = lebytes::GetI16(h + 4);
+        if (r.hideLayers && code != reccode::HeaderBuilding && LayerHidden(*r.hideLayers, layer)) return false;
+        rec.kind = RecordKind::Header;
+        rec.link = lebytes::GetI32(h);
+        rec.layer = layer;
+        TakeLook(rec, h);
+        r.lastHeader = at;
+        r.adoptable = code == reccode::HeaderBuilding;
+        break;
+    }
+    case reccode::EndClosed:
+    case reccode::EndOpen:
+        size = kElementEndBytes;
+        if (avail < size || lebytes::GetI16(v + 6) != code) return false;
+        rec.kind = RecordKind::ElementEnd;
+        rec.headerPos = lebytes::GetI32(v + 2);
+        r.adoptable = false;
+        break;
+    default:
+        return false;
+    }
+    rec.code = code;
+    rec.pos = at;
+    r.pos = at + static_cast<int64_t>(size);
+    rec.next = r.pos;
+    r.file->Seek(r.pos);
+    return true;
+}
+
+}  // namespace recordread
+
+// The long way of NextRecord: every record, every check, every fault found.
+bool NextRecordLongWay(RecordReader& r, DbRecord& rec);
+
 // Reads the next record. False at the 0 word (error 0, the file positioned on
 // it) or when reading stopped on damage (error set). After a true answer the
-// file is positioned at rec.next.
-bool NextRecord(RecordReader& r, DbRecord& rec);
+// file is positioned at rec.next. Inline, so that a reading loop takes the
+// usual records without a call.
+inline bool NextRecord(RecordReader& r, DbRecord& rec) {
+    if (r.error || !r.file || r.hiddenHeader != 0) return NextRecordLongWay(r, rec);
+    r.file->ClearError();
+    size_t avail = 0;
+    const uint8_t* v = r.file->ViewFrom(r.pos, 2, avail);
+    if (v && recordread::TakeInPlace(r, rec, v, avail, r.pos)) return true;
+    return NextRecordLongWay(r, rec);
+}
 
 }  // namespace tess
