@@ -286,9 +286,53 @@ def case_files(args, page, work):
     assert sum(row.count((255, 255, 85)) for row in rows[20:]) > 400, 'the loaded drawing shows no lines'
 
 
+def case_mouse(args, page, work):
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys
+
+    def press(*keys, pause=0.3):
+        for k in keys:
+            ActionChains(page.driver).send_keys(k).perform()
+            time.sleep(0.05)
+        time.sleep(pause)
+
+    # First start, then System, Mouse, Microsoft; then a click of the real
+    # mouse on the menu bar's Edit opens its pull-down, as the script's
+    # click does in the headless program.
+    page.open('?size=1280x960')
+    press(Keys.ENTER, pause=1)
+    press(Keys.DOWN, Keys.DOWN, Keys.ENTER, pause=2)
+    press(Keys.ENTER, pause=1)
+    press(Keys.RIGHT, Keys.RIGHT, Keys.RIGHT, 'M', Keys.ENTER, Keys.DOWN, Keys.ENTER, pause=1)
+    canvas = page.driver.find_element('id', 'screen')
+    width, height = canvas.size['width'], canvas.size['height']
+    x, y = 96, 3  # a pixel of the word Edit
+    ActionChains(page.driver).move_to_element_with_offset(
+        canvas, int((x + 0.5) * width / 640 - width / 2), int((y + 0.5) * height / 480 - height / 2)).click().perform()
+    time.sleep(1)
+    data = page.driver.execute_script(
+        'const s = Module.tessScreen; const d = s.getContext("2d").getImageData(0, 0, s.width, s.height).data;'
+        'let t = ""; for (let i = 0; i < d.length; i += 8192) t += String.fromCharCode.apply(null, d.subarray(i, i + 8192));'
+        'return [s.width, s.height, btoa(t)];')
+    w, h, rgba = data[0], data[1], base64.b64decode(data[2])
+    native = work / 'native'
+    native.mkdir()
+    (native / 'mouse.tss').write_text('key Enter\nkey Down\nkey Down\nkey Enter\nkey Enter\n'
+                                      'key Right\nkey Right\nkey Right\nkey M\nkey Enter\nkey Down\nkey Enter\n'
+                                      f'click {x} {y}\nwait 1\nshot mouse.png\n')
+    headless_run(args, native, 'mouse.tss', [])
+    sw, sh, want = decode_png((native / 'mouse.png').read_bytes())
+    assert (w, h) == (sw, sh), f'the page shows a {w} x {h} screen'
+    # The page draws its pointer into the screen; the headless picture has none.
+    differ = [(px, py) for py in range(h) for px in range(w)
+              if not (x - 2 <= px <= x + 16 and y - 2 <= py <= y + 24)
+              and tuple(rgba[(py * w + px) * 4:(py * w + px) * 4 + 3]) != want[py][px]]
+    assert not differ, f'{len(differ)} pixels differ from the headless click, the first at {differ[0]}'
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument('case', choices=['quickstart', 'reload', 'svg', 'files'])
+    parser.add_argument('case', choices=['quickstart', 'reload', 'svg', 'files', 'mouse'])
     parser.add_argument('--web', required=True)
     parser.add_argument('--tessarine', required=True)
     parser.add_argument('--source', required=True)
