@@ -50,6 +50,13 @@ inline void TakeMotion(InputState& in, int& dx, int& dy) {
     in.mickeysX = in.mickeysY = 0;
 }
 
+// A mouse reset: no click waiting, no motion, the pointer hidden.
+inline void ResetMouse(InputState& in) {
+    in.buttonsLatched = 0;
+    in.mickeysX = in.mickeysY = 0;
+    in.pointerShown = false;
+}
+
 inline void MovePointer(InputState& in, int x, int y) {
     in.mouseX = x < 0 ? 0 : (x >= in.width ? in.width - 1 : x);
     in.mouseY = y < 0 ? 0 : (y >= in.height ? in.height - 1 : y);

@@ -20,7 +20,6 @@ import argparse
 import base64
 import functools
 import http.server
-import os
 import pathlib
 import shutil
 import struct
@@ -152,6 +151,24 @@ def samples_of(args):
     return sorted(p for d in ('fonts', 'plotters', 'printers') for p in (data / d).iterdir() if p.is_file())
 
 
+def press(page, *keys, pause=0.3):
+    """Types keys into the page through the browser, then lets it work."""
+    from selenium.webdriver.common.action_chains import ActionChains
+    for k in keys:
+        ActionChains(page.driver).send_keys(k).perform()
+        time.sleep(0.05)
+    time.sleep(pause)
+
+
+def first_start(page):
+    """A key at the sign-on box, the VGA mode, a key at the sign-on box of
+    the restart: the menu bar of a first start."""
+    from selenium.webdriver.common.keys import Keys
+    press(page, Keys.ENTER, pause=1)
+    press(page, Keys.DOWN, Keys.DOWN, Keys.ENTER, pause=2)
+    press(page, Keys.ENTER, pause=1)
+
+
 def case_quickstart(args, page, work):
     script = (pathlib.Path(args.source) / 'docs/quickstart/quickstart.tss').read_text()
     shots = [line.split()[1] for line in script.splitlines() if line.startswith('shot ')]
@@ -188,26 +205,16 @@ def case_quickstart(args, page, work):
 
 
 def case_reload(args, page, work):
-    from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
-
-    def press(*keys, pause=0.3):
-        for k in keys:
-            ActionChains(page.driver).send_keys(k).perform()
-            time.sleep(0.05)
-        time.sleep(pause)
 
     page.open()
     page.driver.find_element('id', 'screen').click()
-    # First start: a key at the sign-on box, the VGA mode, a key at the
-    # sign-on box of the restart; then File, Create, Drawing KEYS with the
-    # default unit and spacings.
-    press(Keys.ENTER, pause=1)
-    press(Keys.DOWN, Keys.DOWN, Keys.ENTER, pause=2)
-    press(Keys.ENTER, pause=1)
-    press(Keys.DOWN, Keys.ENTER, Keys.ENTER, pause=0.5)
-    press('KEYS', Keys.ENTER, pause=0.5)
-    press(Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.ENTER, pause=1)
+    # First start; then File, Create, Drawing KEYS with the default unit and
+    # spacings.
+    first_start(page)
+    press(page, Keys.DOWN, Keys.ENTER, Keys.ENTER, pause=0.5)
+    press(page, 'KEYS', Keys.ENTER, pause=0.5)
+    press(page, Keys.ENTER, Keys.ENTER, Keys.ENTER, Keys.ENTER, pause=1)
     page.wait_for('try { return FS.stat("/c/KEYS.gvf").size > 898; } catch (e) { return false; }', 30)
     before = page.read('/c/KEYS.gvf')
     layers = page.read('/c/KEYS.lyr') if page.exists('/c/KEYS.lyr') else None
@@ -290,20 +297,12 @@ def case_mouse(args, page, work):
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys
 
-    def press(*keys, pause=0.3):
-        for k in keys:
-            ActionChains(page.driver).send_keys(k).perform()
-            time.sleep(0.05)
-        time.sleep(pause)
-
     # First start, then System, Mouse, Microsoft; then a click of the real
     # mouse on the menu bar's Edit opens its pull-down, as the script's
     # click does in the headless program.
     page.open('?size=1280x960')
-    press(Keys.ENTER, pause=1)
-    press(Keys.DOWN, Keys.DOWN, Keys.ENTER, pause=2)
-    press(Keys.ENTER, pause=1)
-    press(Keys.RIGHT, Keys.RIGHT, Keys.RIGHT, 'M', Keys.ENTER, Keys.DOWN, Keys.ENTER, pause=1)
+    first_start(page)
+    press(page, Keys.RIGHT, Keys.RIGHT, Keys.RIGHT, 'M', Keys.ENTER, Keys.DOWN, Keys.ENTER, pause=1)
     canvas = page.driver.find_element('id', 'screen')
     width, height = canvas.size['width'], canvas.size['height']
     x, y = 96, 3  # a pixel of the word Edit

@@ -24,9 +24,9 @@ KeyPress HeadlessHost::ReadKey(Screen& s) {
 }
 
 bool HeadlessHost::MouseReset() {
-    in_.buttonsHeld = in_.buttonsLatched = 0;
-    in_.mickeysX = in_.mickeysY = 0;
-    in_.pointerShown = false;
+    // A script's buttons are never held down past its own click.
+    in_.buttonsHeld = 0;
+    ResetMouse(in_);
     return true;
 }
 

@@ -291,9 +291,7 @@ public:
     }
 
     bool MouseReset() override {
-        in_.buttonsLatched = 0;
-        in_.mickeysX = in_.mickeysY = 0;
-        in_.pointerShown = false;
+        ResetMouse(in_);
         return true;
     }
     void ShowPointer(bool shown) override { in_.pointerShown = shown; }

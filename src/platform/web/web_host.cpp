@@ -205,9 +205,7 @@ public:
     void FlushKeys() override { in_.keys.clear(); }
 
     bool MouseReset() override {
-        in_.buttonsLatched = 0;
-        in_.mickeysX = in_.mickeysY = 0;
-        in_.pointerShown = false;
+        ResetMouse(in_);
         return true;
     }
     void ShowPointer(bool shown) override { in_.pointerShown = shown; }
